@@ -1,0 +1,25 @@
+#pragma once
+
+#include "compilesettings.h"
+#include "services.h"
+
+namespace vbc {
+
+inline constexpr const char* kNoSourceMapMessage = "First You Have To Select The Map File To Be Compiled !";
+inline constexpr const char* kNoOutputFolderMessage = "Go To Paths Tab And Select Where To Place Compiled Maps.";
+
+// The ten lines of "exec.bat".
+QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,
+                             const QString& visLine, const QString& radLine, const QString& mapName,
+                             const QString& compiledMapsFolder);
+
+// Writes the script, each line ended by CR LF, replacing any earlier file whole.
+bool WriteBatchScript(const QString& scriptPath, const QString& programFolder, const QString& csgLine,
+                      const QString& bspLine, const QString& visLine, const QString& radLine,
+                      const QString& mapName, const QString& compiledMapsFolder, QString* error);
+
+// "Compile !": tests the source map and the output folder, copies the map into the program folder,
+// writes "exec.bat" there and starts it. Every failure ends in one message.
+void StartCompile(const CompileSettings& settings, Services& services);
+
+} // namespace vbc

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace vbc {
+
+// A text is filled in when something other than blanks remains after trimming.
+bool IsFilledIn(const QString& text);
+
+// Reads the number at the head of a text: blanks, tabs and line feeds are skipped wherever they stand;
+// an optional sign, digits with at most one "." and an optional exponent (E or D). A comma always
+// ends the number. A text without a number at its head reads as 0.
+double TextToNumber(const QString& text);
+
+// The nearest whole number, an exact half going to the even neighbour.
+qint16 RoundToWhole(double value);
+
+// Writes a number with "." as its decimal point: 15 significant digits, no trailing zeros, no point for a
+// whole number, a zero before the point below 1, "-" before negatives.
+QString NumberToText(double value);
+
+} // namespace vbc

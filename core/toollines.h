@@ -1,0 +1,19 @@
+#pragma once
+
+#include "compilesettings.h"
+
+namespace vbc {
+
+struct ToolLines
+{
+    QString CommonSwitches;
+    QString CsgLine;
+    QString BspLine;
+    QString VisLine; // empty when the visibility tool is not run
+    QString RadLine; // empty when the lighting tool is not run
+};
+
+// The four tool command lines, as the batch script carries them.
+ToolLines ComposeToolLines(const CompileSettings& settings);
+
+} // namespace vbc

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace vbc {
+
+inline constexpr const char* kPathsFileName = "paths.dat";
+
+// The five values of the Paths tab that are kept between runs, with their defaults.
+struct PathSettings
+{
+    QString GameParameters = QStringLiteral("-console -dev -game cstrike");
+    QString GameExecutable;
+    QString MapFilesFolder;
+    QString WadFilesFolder;
+    QString CompiledMapsFolder;
+};
+
+// Reads "paths.dat" from the program folder into the fields, each line through its existence test;
+// a field without a line, or whose line fails its test, keeps its value.
+void LoadPaths(const QString& programFolder, PathSettings& paths);
+
+// Writes the five fields as five CR LF lines, replacing the earlier file only once the new one is whole.
+bool SavePaths(const QString& programFolder, const PathSettings& paths, QString* error);
+
+} // namespace vbc

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vbc {
+
+enum class WindowStyle { NormalWithFocus, MinimisedWithFocus };
+
+enum class LaunchKind {
+    Script,  // a batch script, run by the system's command interpreter (or the project's console)
+    Program, // an ordinary program, such as the game
+    Editor,  // the text editor, given one file
+};
+
+// A program and its arguments, kept apart so that no shell ever splits or interprets them.
+struct LaunchRequest
+{
+    LaunchKind kind = LaunchKind::Program;
+    QString program;
+    QStringList arguments;
+    // The argument text exactly as a Windows command line carries it after the program; where empty,
+    // it is built from `arguments`.
+    QString nativeArguments;
+    WindowStyle style = WindowStyle::NormalWithFocus;
+    QString workingFolder;
+};
+
+class Launcher
+{
+public:
+    virtual ~Launcher() = default;
+    // Starts the program and returns at once. On failure returns false with a reason.
+    virtual bool LaunchCommand(const LaunchRequest& request, QString* error) = 0;
+};
+
+class MessageSink
+{
+public:
+    virtual ~MessageSink() = default;
+    virtual void ShowMessage(const QString& text) = 0;
+};
+
+// What the actions need from the system; tests hand in their own launcher, sink and folder.
+struct Services
+{
+    QString programFolder;
+    Launcher& launcher;
+    MessageSink& messages;
+};
+
+// The launcher of this platform (one implementation per operating system).
+Launcher& SystemLauncher();
+
+} // namespace vbc

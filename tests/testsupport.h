@@ -1,0 +1,72 @@
+#pragma once
+
+// Stand-ins for what would open a window or start a program, shared by the tests.
+#include "services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace vbc::test {
+
+class RecordingLauncher : public Launcher
+{
+public:
+    QList<LaunchRequest> launched;
+    bool fail = false;
+
+    bool LaunchCommand(const LaunchRequest& request, QString* error) override
+    {
+        if (fail) {
+            if (error)
+                *error = QStringLiteral("%1 could not be started: refused by the test").arg(request.program);
+            return false;
+        }
+        launched << request;
+        return true;
+    }
+};
+
+class RecordingMessages : public MessageSink
+{
+public:
+    QStringList shown;
+    void ShowMessage(const QString& text) override { shown << text; }
+};
+
+// A temporary program folder with a recording launcher and message sink.
+struct Fixture
+{
+    QTemporaryDir dir;
+    RecordingLauncher launcher;
+    RecordingMessages messages;
+    Services services{QDir::toNativeSeparators(dir.path()), launcher, messages};
+
+    QString path(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
+
+    QString writeFile(const QString& name, const QByteArray& bytes = "x") const
+    {
+        const QString file = path(name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+        return file;
+    }
+
+    QString makeFolder(const QString& name) const
+    {
+        QDir().mkpath(dir.filePath(name));
+        return path(name);
+    }
+};
+
+inline QByteArray readAll(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+} // namespace vbc::test

@@ -1,0 +1,39 @@
+#include "files.h"
+#include "form1.h"
+#include "messagebox.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+// Without a display Qt would abort with a toolkit error; say plainly what to do instead.
+bool displayAvailable()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "velmora-batch-compiler: no display found; to start it under a virtual display, "
+                             "run: xvfb-run -a %s\n",
+                     argv[0]);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(vbc::kApplicationTitle));
+
+    vbc::MessageBoxSink messages;
+    vbc::Services services{vbc::ApplicationFolder(), vbc::SystemLauncher(), messages};
+    vbc::Form1 window(services);
+    window.show();
+    return app.exec();
+}
