@@ -1,5 +1,9 @@
 #include "form1.h"
 
+#include "colourdialogs.h"
+#include "pickers.h"
+#include "steppers.h"
+
 namespace vbc {
 
 Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
@@ -7,6 +11,10 @@ Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmora Batch Compiler Tool"));
     setFixedSize(885, 653);
+
+    InstallValueSteppers(*this);
+    InstallPickers(*this);
+    InstallColourDialogs(*this);
 }
 
 } // namespace vbc

@@ -13,6 +13,8 @@ class Form1 : public QWidget
 public:
     explicit Form1(Services& services, QWidget* parent = nullptr);
 
+    Services& services() const { return m_services; }
+
 private:
     Services& m_services;
 };
