@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "colourdialogs.h"
+#include "lifecycle.h"
 #include "pickers.h"
 #include "steppers.h"
 
@@ -15,6 +16,13 @@ Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(
     InstallValueSteppers(*this);
     InstallPickers(*this);
     InstallColourDialogs(*this);
+    LoadPathsIntoWindow(*this);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    RunExitSequence(*this);
 }
 
 } // namespace vbc

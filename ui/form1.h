@@ -15,6 +15,9 @@ public:
 
     Services& services() const { return m_services; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     Services& m_services;
 };
