@@ -21,8 +21,8 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
         bspLine,
         visLine,
         radLine,
-        QStringLiteral("xcopy ") + ScriptName(mapName + QStringLiteral(".bsp")) + QStringLiteral(" \"")
-            + ScriptQuotedText(compiledMapsFolder) + QStringLiteral("\" /Y /Q"),
+        QStringLiteral("xcopy ") + ScriptName(mapName + QStringLiteral(".bsp")) + QStringLiteral(" \"") +
+            ScriptQuotedText(compiledMapsFolder) + QStringLiteral("\" /Y /Q"),
         QStringLiteral("cd\\"),
         QStringLiteral("pause"),
     };
@@ -67,8 +67,8 @@ void StartCompile(const CompileSettings& settings, Services& services)
 
     const QString mapCopy = JoinPath(folder, settings.MapName + QStringLiteral(".map"));
     if (!copyMap(settings.SourceMapPath, mapCopy, &error)) {
-        services.messages.ShowMessage(QStringLiteral("The map could not be copied into the program folder.\n")
-                                      + error);
+        services.messages.ShowMessage(
+            QStringLiteral("The map could not be copied into the program folder.\n") + error);
         return;
     }
 

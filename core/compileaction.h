@@ -6,7 +6,8 @@
 namespace vbc {
 
 inline constexpr const char* kNoSourceMapMessage = "First You Have To Select The Map File To Be Compiled !";
-inline constexpr const char* kNoOutputFolderMessage = "Go To Paths Tab And Select Where To Place Compiled Maps.";
+inline constexpr const char* kNoOutputFolderMessage =
+    "Go To Paths Tab And Select Where To Place Compiled Maps.";
 
 // The ten lines of "exec.bat".
 QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,

@@ -109,8 +109,8 @@ struct CompileSettings
     CustomValue ColourJitter{false, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
     CustomValue ColourScale{false, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
     CustomValue Jitter{false, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
-    CustomValue SoftLight{false,
-                          {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
+    CustomValue SoftLight{
+        false, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
     CustomValue Coring{false, {QStringLiteral("0")}};
     QString LightsFile;
 

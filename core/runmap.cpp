@@ -26,17 +26,18 @@ void RunMap(const CompileSettings& settings, Services& services)
         return;
     }
     if (!FileExists(JoinPath(folder, settings.MapName + QStringLiteral(".bsp")))) {
-        services.messages.ShowMessage(QStringLiteral("Map ") + settings.MapName
-                                      + QStringLiteral(".bsp No Found In Folder ") + folder);
+        services.messages.ShowMessage(QStringLiteral("Map ") + settings.MapName +
+                                      QStringLiteral(".bsp No Found In Folder ") + folder);
         return;
     }
 
     LaunchRequest request;
     request.kind = LaunchKind::Program;
     request.program = game;
-    request.arguments = QStringList{QStringLiteral("+map"), settings.MapName}
-                        + SplitWindowsCommandLine(settings.GameParameters);
-    request.nativeArguments = QStringLiteral("+map ") + settings.MapName + QLatin1Char(' ') + settings.GameParameters;
+    request.arguments = QStringList{QStringLiteral("+map"), settings.MapName} +
+                        SplitWindowsCommandLine(settings.GameParameters);
+    request.nativeArguments =
+        QStringLiteral("+map ") + settings.MapName + QLatin1Char(' ') + settings.GameParameters;
     request.style = WindowStyle::MinimisedWithFocus;
     // The game looks for its own files beside itself, as it does when started from its shortcut.
     request.workingFolder = QDir::toNativeSeparators(QFileInfo(game).absolutePath());

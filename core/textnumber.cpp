@@ -43,7 +43,8 @@ double TextToNumber(const QString& text)
     }
     if (!anyDigit)
         return 0.0;
-    if (at < digits.size() && (digits[at] == 'E' || digits[at] == 'e' || digits[at] == 'D' || digits[at] == 'd')) {
+    if (at < digits.size() &&
+        (digits[at] == 'E' || digits[at] == 'e' || digits[at] == 'D' || digits[at] == 'd')) {
         std::size_t exponent = at + 1;
         std::string part = "e";
         if (exponent < digits.size() && (digits[exponent] == '+' || digits[exponent] == '-'))

@@ -72,7 +72,8 @@ QString commonSwitches(const CompileSettings& s)
                        {s.NoLog, " -nolog"}});
     appendChoice(line, s.Priority, {" -low", "", " -high"});
     appendTrimmed(line, " -threads ", s.Threads);
-    appendChoice(line, s.DeveloperLevel, {"", " -dev 1", " -dev 2", " -dev 3", " -dev 4", " -dev 5", " -dev 6"});
+    appendChoice(line, s.DeveloperLevel,
+                 {"", " -dev 1", " -dev 2", " -dev 3", " -dev 4", " -dev 5", " -dev 6"});
     appendTrimmed(line, " -lightdata ", s.LightData);
     appendTrimmed(line, " -texdata ", s.TexData);
     return line;
@@ -89,8 +90,9 @@ QString csgSwitches(const CompileSettings& s)
                        {s.OnlyEnts, " -onlyents"},
                        {s.WadAutoDetect, " -wadautodetect"}});
     appendUntrimmed(line, " -brushunion ", s.BrushUnion);
-    appendChoice(line, s.ClipType,
-                 {"", " -cliptype smallest", " -cliptype normalized", " -cliptype simple", " -cliptype precise"});
+    appendChoice(
+        line, s.ClipType,
+        {"", " -cliptype smallest", " -cliptype normalized", " -cliptype simple", " -cliptype precise"});
     appendUntrimmed(line, " -tiny ", s.Tiny);
     appendFile(line, " -hullfile ", s.HullFile);
     appendFile(line, " -nullfile ", s.NullFile);
@@ -143,10 +145,10 @@ QString radSwitches(const CompileSettings& s)
                        {s.NoTexScale, " -notexscale"}});
     appendChoice(line, s.RadQuality, {"", " -extra"});
     const std::initializer_list<std::pair<const char*, const CustomValue*>> trimmed = {
-        {" -bounce ", &s.Bounce}, {" -chop ", &s.Chop},         {" -dlight ", &s.DLight},
-        {" -dscale ", &s.DScale}, {" -fade ", &s.Fade},         {" -falloff ", &s.FallOff},
-        {" -gamma ", &s.Gamma},   {" -maxlight ", &s.MaxLight}, {" -scale ", &s.Scale},
-        {" -texchop ", &s.TexChop}, {" -sky ", &s.Sky},         {" -smooth ", &s.Smooth}};
+        {" -bounce ", &s.Bounce},   {" -chop ", &s.Chop},         {" -dlight ", &s.DLight},
+        {" -dscale ", &s.DScale},   {" -fade ", &s.Fade},         {" -falloff ", &s.FallOff},
+        {" -gamma ", &s.Gamma},     {" -maxlight ", &s.MaxLight}, {" -scale ", &s.Scale},
+        {" -texchop ", &s.TexChop}, {" -sky ", &s.Sky},           {" -smooth ", &s.Smooth}};
     for (const auto& [option, value] : trimmed)
         appendTrimmed(line, option, *value);
     appendComponents(line, " -ambient ", s.Ambient);

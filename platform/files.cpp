@@ -45,6 +45,15 @@ QString describe(const QString& path, const QString& reason)
 
 bool commit(QSaveFile& out, QString* error)
 {
+    // QSaveFile::commit() does not notice a buffered write that fails when it is flushed (a full disk),
+    // so flush first and give up on the new file if that fails.
+    if (!out.flush()) {
+        if (error)
+            *error = describe(out.fileName(), out.errorString());
+        out.cancelWriting();
+        out.commit();
+        return false;
+    }
     if (out.commit())
         return true;
     if (error)

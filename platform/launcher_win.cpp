@@ -19,8 +19,8 @@ namespace {
 // Quotes one argument by the rules that CommandLineToArgvW and the C runtime read back.
 QString quoteArgument(const QString& argument)
 {
-    if (!argument.isEmpty() && !argument.contains(QLatin1Char(' ')) && !argument.contains(QLatin1Char('\t'))
-        && !argument.contains(QLatin1Char('"')))
+    if (!argument.isEmpty() && !argument.contains(QLatin1Char(' ')) &&
+        !argument.contains(QLatin1Char('\t')) && !argument.contains(QLatin1Char('"')))
         return argument;
     QString quoted = QStringLiteral("\"");
     int backslashes = 0;
@@ -44,8 +44,8 @@ QString quoteArgument(const QString& argument)
 QString systemErrorText(DWORD code)
 {
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
                                         nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     QString text = length ? QString::fromWCharArray(buffer, int(length)).trimmed()
                           : QStringLiteral("error %1").arg(code);
@@ -89,15 +89,16 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = request.style == WindowStyle::MinimisedWithFocus ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+        startup.wShowWindow =
+            request.style == WindowStyle::MinimisedWithFocus ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
         PROCESS_INFORMATION process{};
 
         std::wstring app = application.toStdWString();
         std::wstring line = commandLine.toStdWString();
         std::wstring folder = request.workingFolder.toStdWString();
-        const BOOL started = CreateProcessW(app.empty() ? nullptr : app.c_str(), line.data(), nullptr, nullptr,
-                                            FALSE, flags, nullptr, folder.empty() ? nullptr : folder.c_str(),
-                                            &startup, &process);
+        const BOOL started =
+            CreateProcessW(app.empty() ? nullptr : app.c_str(), line.data(), nullptr, nullptr, FALSE, flags,
+                           nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process);
         if (!started) {
             if (error)
                 *error = QStringLiteral("%1 could not be started: %2")

@@ -1,16 +1,645 @@
+#include "commandline.h"
 #include "compileaction.h"
+#include "runmap.h"
 #include "testsupport.h"
+#include "textnumber.h"
+#include "toollines.h"
 
 #include <QTest>
 
 using namespace vbc;
+using vbc::test::Fixture;
+
+namespace {
+
+// The second worked example's options on top of the start values; files and wads are set by the caller.
+CompileSettings secondExampleSettings()
+{
+    CompileSettings s;
+    s.MapName = QStringLiteral("mymap");
+    s.Verbose = true;
+    s.Priority = Priority::High;
+    s.Threads = {true, {QStringLiteral("2")}};
+    s.DeveloperLevel = DeveloperLevel::Warning;
+    s.NoWadTextures = true;
+    s.ClipType = ClipType::Precise;
+    s.WadConfig = QStringLiteral("mywads");
+    s.MaxNodeSize = {true, {QStringLiteral("2048")}};
+    s.PerformVis = false;
+    s.RadQuality = RadQuality::Extra;
+    s.Bounce = {true, {QStringLiteral("4")}};
+    s.Ambient = {true, {QStringLiteral("0.1"), QStringLiteral("0.2"), QStringLiteral("0.3")}};
+    s.SoftLight = {true,
+                   {QStringLiteral("255"), QStringLiteral("128"), QStringLiteral("0"), QStringLiteral("0")}};
+    return s;
+}
+
+// Table texts write %1 for the temporary folder.
+QString inFolder(QString text, const Fixture& f)
+{
+    return text.replace(QStringLiteral("%1"), f.dir.path());
+}
+
+QStringList scriptLines(const QString& path)
+{
+    return QString::fromUtf8(vbc::test::readAll(path)).split(QStringLiteral("\r\n"));
+}
+
+} // namespace
 
 class TestCore : public QObject
 {
     Q_OBJECT
 private slots:
-    void placeholder() { QVERIFY(true); }
+    void textToNumber_data();
+    void textToNumber();
+    void roundToWhole_data();
+    void roundToWhole();
+    void numberToText_data();
+    void numberToText();
+    void splitCommandLine_data();
+    void splitCommandLine();
+    void scriptName_data();
+    void scriptName();
+
+    void firstExample();
+    void secondExample();
+    void commonSwitchesEmptyWhenGeneralIsDefault();
+    void valuesTrimmedOrNot();
+    void fileSwitches_data();
+    void fileSwitches();
+    void namesReachToolsWhole_data();
+    void namesReachToolsWhole();
+
+    void scriptExamples_data();
+    void scriptExamples();
+    void compilePreconditions_data();
+    void compilePreconditions();
+    void compileRuns();
+    void compileKeepsMapPickedFromProgramFolder();
+    void compileFailures_data();
+    void compileFailures();
+
+    void runMapExample();
+    void runMapMessages_data();
+    void runMapMessages();
+    void runMapKeepsGamePathWhole();
 };
+
+void TestCore::textToNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::newRow("whole") << "42" << 42.0;
+    QTest::newRow("decimal") << "0.5" << 0.5;
+    QTest::newRow("no leading digit") << ".25" << 0.25;
+    QTest::newRow("negative") << "-3.5" << -3.5;
+    QTest::newRow("plus sign") << "+7" << 7.0;
+    QTest::newRow("blanks anywhere") << " 1 2 . 5 " << 12.5;
+    QTest::newRow("tabs and line feeds") << "\t1\n0" << 10.0;
+    QTest::newRow("exponent E") << "1.5E2" << 150.0;
+    QTest::newRow("exponent D") << "2d-1" << 0.2;
+    QTest::newRow("exponent without digits") << "3e" << 3.0;
+    QTest::newRow("comma ends the number") << "32,5" << 32.0;
+    QTest::newRow("second point ends it") << "1.2.3" << 1.2;
+    QTest::newRow("letters after") << "12abc" << 12.0;
+    QTest::newRow("letters first") << "abc12" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("sign alone") << "-" << 0.0;
+    QTest::newRow("point alone") << "." << 0.0;
+}
+
+void TestCore::textToNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    QCOMPARE(TextToNumber(text), number);
+}
+
+void TestCore::roundToWhole_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("whole");
+    QTest::newRow("0.5 to even") << 0.5 << 0;
+    QTest::newRow("1.5 to even") << 1.5 << 2;
+    QTest::newRow("229.5") << 229.5 << 230;
+    QTest::newRow("178.5") << 178.5 << 178;
+    QTest::newRow("127.5") << 127.5 << 128;
+    QTest::newRow("below half") << 76.4 << 76;
+    QTest::newRow("above half") << 25.6 << 26;
+    QTest::newRow("negative half") << -2.5 << -2;
+}
+
+void TestCore::roundToWhole()
+{
+    QFETCH(double, value);
+    QFETCH(int, whole);
+    QCOMPARE(int(RoundToWhole(value)), whole);
+}
+
+void TestCore::numberToText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 2.0 << "2";
+    QTest::newRow("below one") << 0.4 << "0.4";
+    QTest::newRow("negative") << -0.5 << "-0.5";
+    QTest::newRow("zero from a subtraction") << (0.1 - 0.1) << "0";
+    QTest::newRow("rounding error hidden") << (0.3 - 0.1) << "0.2";
+    QTest::newRow("1.9 plus a tenth") << (1.9 + 0.1) << "2";
+    QTest::newRow("large whole") << 8192.0 << "8192";
+}
+
+void TestCore::numberToText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QLocale::setDefault(QLocale(QLocale::German)); // the separator must not follow the locale
+    QCOMPARE(NumberToText(value), text);
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestCore::splitCommandLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("blanks") << "-console  -dev\t-game cstrike"
+                            << QStringList{"-console", "-dev", "-game", "cstrike"};
+    QTest::newRow("quotes group") << "-game \"my mod\" -x" << QStringList{"-game", "my mod", "-x"};
+    QTest::newRow("quotes inside a word") << "a\"b c\"d" << QStringList{"ab cd"};
+    QTest::newRow("empty quotes") << "\"\" x" << QStringList{"", "x"};
+    QTest::newRow("nothing") << "   " << QStringList{};
+}
+
+void TestCore::splitCommandLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, arguments);
+    QCOMPARE(SplitWindowsCommandLine(line), arguments);
+}
+
+void TestCore::scriptName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "mymap.map"
+                           << "mymap.map";
+    QTest::newRow("folder") << "C:\\Tools\\Map-Compiler_2"
+                            << "C:\\Tools\\Map-Compiler_2";
+    QTest::newRow("posix folder") << "/tmp/vbc.x1"
+                                  << "/tmp/vbc.x1";
+    QTest::newRow("blank") << "my map.map"
+                           << "\"my map.map\"";
+    QTest::newRow("ampersand and percent") << "a&b%c.map"
+                                           << "\"a&b%%c.map\"";
+    QTest::newRow("parentheses") << "x(1).map"
+                                 << "\"x(1).map\"";
+    QTest::newRow("exclamation") << "go!.bsp"
+                                 << "\"go!.bsp\"";
+}
+
+void TestCore::scriptName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QCOMPARE(ScriptName(name), written);
+}
+
+void TestCore::firstExample()
+{
+    CompileSettings s;
+    s.MapName = QStringLiteral("mymap");
+    const ToolLines lines = ComposeToolLines(s);
+    QCOMPARE(lines.CommonSwitches, QStringLiteral(" -estimate"));
+    QCOMPARE(lines.CsgLine, QStringLiteral("hlcsg.exe -estimate -wadautodetect mymap.map"));
+    QCOMPARE(lines.BspLine, QStringLiteral("hlbsp.exe -estimate mymap.map"));
+    QCOMPARE(lines.VisLine, QStringLiteral("hlvis.exe -estimate mymap.map"));
+    QCOMPARE(lines.RadLine, QStringLiteral("hlrad.exe -estimate mymap.map"));
+
+    // Before any pick the map is named after the hidden label.
+    QVERIFY(ComposeToolLines(CompileSettings{}).CsgLine.endsWith(QStringLiteral(" Label33.map")));
+}
+
+void TestCore::secondExample()
+{
+    Fixture f;
+    const QString hulls = f.writeFile(QStringLiteral("hl tools/hulls.txt"));
+    CompileSettings s = secondExampleSettings();
+    s.HullFile = hulls;
+    s.NullFile = f.path(QStringLiteral("missing.txt"));
+    s.WadIncludes = {{QStringLiteral("halflife.wad"), QStringLiteral("C:\\wads\\halflife.wad")},
+                     {QStringLiteral("my textures.wad"), QStringLiteral("D:\\my wads\\my textures.wad")}};
+
+    const ToolLines lines = ComposeToolLines(s);
+    QCOMPARE(
+        lines.CsgLine,
+        QStringLiteral("hlcsg.exe -estimate -verbose -high -threads 2 -dev 2 -nowadtextures -wadautodetect "
+                       "-cliptype precise -hullfile \"%1\" -wadconfig mywads -wadinclude "
+                       "\"C:\\wads\\halflife.wad\" -wadinclude \"D:\\my wads\\my textures.wad\" mymap.map")
+            .arg(hulls));
+    QCOMPARE(lines.BspLine,
+             QStringLiteral("hlbsp.exe -estimate -verbose -high -threads 2 -dev 2 -maxnodesize 2048 "
+                            "mymap.map"));
+    QCOMPARE(lines.VisLine, QString());
+    QCOMPARE(lines.RadLine,
+             QStringLiteral("hlrad.exe -estimate -verbose -high -threads 2 -dev 2 -extra -bounce 4 "
+                            "-ambient 0.1 0.2 0.3 -softlight 255 128 0 0 mymap.map"));
+}
+
+void TestCore::commonSwitchesEmptyWhenGeneralIsDefault()
+{
+    CompileSettings s;
+    s.Estimate = false;
+    s.WadAutoDetect = false;
+    s.MapName = QStringLiteral("m");
+    s.Threads.texts = {QStringLiteral("8")}; // texts of a default pair do not count
+    const ToolLines lines = ComposeToolLines(s);
+    QCOMPARE(lines.CommonSwitches, QString());
+    QCOMPARE(lines.CsgLine, QStringLiteral("hlcsg.exe m.map"));
+    QCOMPARE(lines.VisLine, QStringLiteral("hlvis.exe m.map"));
+}
+
+void TestCore::valuesTrimmedOrNot()
+{
+    CompileSettings s;
+    s.MapName = QStringLiteral("m");
+    s.Estimate = false;
+    s.Tiny = {true, {QStringLiteral(" 0.5 ")}};
+    s.BrushUnion = {true, {QStringLiteral(" 90")}};
+    s.WadConfig = QStringLiteral(" mine");
+    s.MaxDistance = {true, {QStringLiteral(" 0.5 ")}};
+    s.Threads = {true, {QStringLiteral(" 4 ")}};
+    s.Chop = {true, {QString()}};
+    s.ColourGamma = {true, {QStringLiteral(" 1 "), QStringLiteral("2 "), QStringLiteral(" 3")}};
+
+    const ToolLines lines = ComposeToolLines(s);
+    QCOMPARE(lines.CommonSwitches, QStringLiteral(" -threads 4"));
+    QCOMPARE(lines.CsgLine, QStringLiteral("hlcsg.exe -threads 4 -wadautodetect -brushunion  90 -tiny  0.5  "
+                                           "-wadconfig  mine m.map"));
+    QCOMPARE(lines.VisLine, QStringLiteral("hlvis.exe -threads 4 -maxdistance 0.5 m.map"));
+    // An empty custom text still writes its switch.
+    QCOMPARE(lines.RadLine, QStringLiteral("hlrad.exe -threads 4 -chop  -colourgamma 1 2 3 m.map"));
+
+    s.WadConfig = QStringLiteral("   ");
+    QVERIFY(!ComposeToolLines(s).CsgLine.contains(QStringLiteral("-wadconfig")));
+}
+
+void TestCore::fileSwitches_data()
+{
+    QTest::addColumn<QString>("name"); // file made in the temporary folder, or empty for none
+    QTest::addColumn<QString>("text"); // box text; %1 stands for the folder
+    QTest::addColumn<bool>("written");
+    QTest::newRow("existing file") << "hulls.txt"
+                                   << "%1/hulls.txt" << true;
+    QTest::newRow("missing file") << ""
+                                  << "%1/hulls.txt" << false;
+    QTest::newRow("folder") << ""
+                            << "%1" << false;
+    QTest::newRow("blanks only") << ""
+                                 << "   " << false;
+    QTest::newRow("outer blanks asked as they stand") << "hulls.txt"
+                                                      << " %1/hulls.txt " << false;
+    QTest::newRow("name ending in a blank") << "hulls.txt "
+                                            << "%1/hulls.txt " << true;
+    QTest::newRow("percent doubled") << "100%.txt"
+                                     << "%1/100%.txt" << true;
+}
+
+void TestCore::fileSwitches()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, written);
+    Fixture f;
+    if (!name.isEmpty())
+        f.writeFile(name);
+    const QString path = inFolder(text, f);
+
+    // The same rule serves the three geometry-tool files and the lights file.
+    const QList<std::pair<QString CompileSettings::*, QString>> switches = {
+        {&CompileSettings::HullFile, QStringLiteral(" -hullfile ")},
+        {&CompileSettings::NullFile, QStringLiteral(" -nullfile ")},
+        {&CompileSettings::WadCfgFile, QStringLiteral(" -wadcfgfile ")},
+        {&CompileSettings::LightsFile, QStringLiteral(" -lights ")}};
+    for (const auto& [field, option] : switches) {
+        CompileSettings s;
+        s.*field = path;
+        const ToolLines lines = ComposeToolLines(s);
+        const QString expected = option + QLatin1Char('"') + ScriptQuotedText(path) + QLatin1Char('"');
+        QCOMPARE((lines.CsgLine + lines.RadLine).contains(expected), written);
+        QCOMPARE((lines.CsgLine + lines.RadLine).contains(option), written);
+    }
+}
+
+void TestCore::namesReachToolsWhole_data()
+{
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<QString>("mapArgument");
+    QTest::addColumn<QString>("xcopyLine");
+    QTest::newRow("plain") << "mymap"
+                           << " mymap.map"
+                           << "xcopy mymap.bsp \"%1\" /Y /Q";
+    QTest::newRow("blank") << "my map"
+                           << " \"my map.map\""
+                           << "xcopy \"my map.bsp\" \"%1\" /Y /Q";
+    QTest::newRow("special characters") << "a&b%c"
+                                        << " \"a&b%%c.map\""
+                                        << "xcopy \"a&b%%c.bsp\" \"%1\" /Y /Q";
+}
+
+void TestCore::namesReachToolsWhole()
+{
+    QFETCH(QString, mapName);
+    QFETCH(QString, mapArgument);
+    QFETCH(QString, xcopyLine);
+    Fixture f;
+    CompileSettings s;
+    s.MapName = mapName;
+    s.WadIncludes = {{QStringLiteral("50%.wad"), QStringLiteral("/w/50%.wad")}};
+    const ToolLines lines = ComposeToolLines(s);
+    for (const QString& line : {lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine})
+        QVERIFY2(line.endsWith(mapArgument), qPrintable(line));
+    QVERIFY(lines.CsgLine.contains(QStringLiteral(" -wadinclude \"/w/50%%.wad\"")));
+
+    const QString maps = f.makeFolder(QStringLiteral("maps 100%"));
+    const QStringList script = BatchScriptLines(f.services.programFolder, lines.CsgLine, lines.BspLine,
+                                                lines.VisLine, lines.RadLine, mapName, maps);
+    QCOMPARE(script[7], xcopyLine.arg(ScriptQuotedText(maps)));
+    QCOMPARE(BatchScriptLines(QStringLiteral("/opt/my tools"), {}, {}, {}, {}, mapName, maps)[2],
+             QStringLiteral("cd \"/opt/my tools\""));
+}
+
+void TestCore::scriptExamples_data()
+{
+    QTest::addColumn<bool>("performVis");
+    QTest::addColumn<QString>("visLine");
+    QTest::newRow("all tools") << true << "hlvis.exe -estimate mymap.map";
+    QTest::newRow("without vis") << false << "";
+}
+
+void TestCore::scriptExamples()
+{
+    QFETCH(bool, performVis);
+    QFETCH(QString, visLine);
+    Fixture f;
+    CompileSettings s;
+    s.MapName = QStringLiteral("mymap");
+    s.PerformVis = performVis;
+    const ToolLines lines = ComposeToolLines(s);
+    const QString script = f.path(QStringLiteral("exec.bat"));
+    const QString maps = QStringLiteral("C:\\Games\\Half-Life\\cstrike\\maps");
+    QString error;
+    QVERIFY(WriteBatchScript(script, f.services.programFolder, lines.CsgLine, lines.BspLine, lines.VisLine,
+                             lines.RadLine, s.MapName, maps, &error));
+
+    const QByteArray expected = "@echo off\r\n"
+                                "cd\\\r\n"
+                                "cd " +
+                                f.services.programFolder.toUtf8() +
+                                "\r\n"
+                                "hlcsg.exe -estimate -wadautodetect mymap.map\r\n"
+                                "hlbsp.exe -estimate mymap.map\r\n" +
+                                visLine.toUtf8() +
+                                "\r\n"
+                                "hlrad.exe -estimate mymap.map\r\n"
+                                "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
+                                "cd\\\r\n"
+                                "pause\r\n";
+    QCOMPARE(vbc::test::readAll(script), expected);
+}
+
+void TestCore::compilePreconditions_data()
+{
+    QTest::addColumn<QString>("source"); // %1 stands for the temporary folder
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message");
+    const QString noMap = QString::fromLatin1(kNoSourceMapMessage);
+    const QString noFolder = QString::fromLatin1(kNoOutputFolderMessage);
+    QTest::newRow("no source") << ""
+                               << "%1/maps" << noMap;
+    QTest::newRow("source of blanks, no folder either") << "   "
+                                                        << "" << noMap;
+    QTest::newRow("missing source") << "%1/none.map"
+                                    << "%1/maps" << noMap;
+    QTest::newRow("source is a folder") << "%1/maps"
+                                        << "%1/maps" << noMap;
+    QTest::newRow("no folder") << "%1/src/de_x.map"
+                               << "" << noFolder;
+    QTest::newRow("folder of blanks") << "%1/src/de_x.map"
+                                      << "  " << noFolder;
+    QTest::newRow("missing folder") << "%1/src/de_x.map"
+                                    << "%1/gone" << noFolder;
+}
+
+void TestCore::compilePreconditions()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    Fixture f;
+    f.writeFile(QStringLiteral("src/de_x.map"));
+    f.makeFolder(QStringLiteral("maps"));
+    CompileSettings s;
+    s.MapName = QStringLiteral("de_x");
+    s.SourceMapPath = inFolder(source, f);
+    s.CompiledMapsFolder = inFolder(output, f);
+
+    StartCompile(s, f.services);
+    QCOMPARE(f.messages.shown, QStringList{message});
+    QVERIFY(f.launcher.launched.isEmpty());
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("exec.bat"))));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("de_x.map"))));
+}
+
+void TestCore::compileRuns()
+{
+    Fixture f;
+    const QByteArray map = "{\n\"classname\" \"worldspawn\"\n}\n";
+    CompileSettings s;
+    s.MapName = QStringLiteral("de_x");
+    s.SourceMapPath = f.writeFile(QStringLiteral("src/de_x.map"), map);
+    // A file where a folder is expected passes the folder test and reaches the script as it stands.
+    s.CompiledMapsFolder = f.writeFile(QStringLiteral("not a folder"));
+
+    StartCompile(s, f.services);
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
+    QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("de_x.map"))), map);
+    const QStringList lines = scriptLines(f.path(QStringLiteral("exec.bat")));
+    QCOMPARE(lines.size(), 11); // ten lines, each ended by CR LF
+    QCOMPARE(lines[3], ComposeToolLines(s).CsgLine);
+    QCOMPARE(lines[7], QStringLiteral("xcopy de_x.bsp \"%1\" /Y /Q").arg(s.CompiledMapsFolder));
+
+    QCOMPARE(f.launcher.launched.size(), 1);
+    const LaunchRequest& run = f.launcher.launched.first();
+    QCOMPARE(run.kind, LaunchKind::Script);
+    QCOMPARE(run.program, f.path(QStringLiteral("exec.bat")));
+    QVERIFY(run.arguments.isEmpty());
+    QCOMPARE(run.workingFolder, f.services.programFolder);
+    QCOMPARE(run.style, WindowStyle::NormalWithFocus);
+
+    // A second press writes both again and starts a second console.
+    StartCompile(s, f.services);
+    QCOMPARE(f.launcher.launched.size(), 2);
+}
+
+void TestCore::compileKeepsMapPickedFromProgramFolder()
+{
+    Fixture f;
+    const QByteArray map = "{ worldspawn }";
+    CompileSettings s;
+    s.MapName = QStringLiteral("inplace");
+    s.SourceMapPath = f.writeFile(QStringLiteral("inplace.map"), map);
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+
+    StartCompile(s, f.services);
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(vbc::test::readAll(s.SourceMapPath), map);
+    QCOMPARE(f.launcher.launched.size(), 1);
+}
+
+void TestCore::compileFailures_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("program folder cannot hold the map") << "folder"
+                                                        << "The map could not be copied";
+    QTest::newRow("script cannot be written") << "script"
+                                              << "The compile script could not be written";
+    QTest::newRow("script cannot be started") << "launch"
+                                              << "The compile script could not be started";
+}
+
+void TestCore::compileFailures()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    Fixture f;
+    CompileSettings s;
+    s.MapName = QStringLiteral("de_x");
+    s.SourceMapPath = f.writeFile(QStringLiteral("src/de_x.map"));
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    if (failure == QLatin1String("folder")) // permission bits stop no root: name a file as the folder
+        f.services.programFolder = f.writeFile(QStringLiteral("a file"));
+    else if (failure == QLatin1String("script"))
+        f.makeFolder(QStringLiteral("exec.bat"));
+    else
+        f.launcher.fail = true;
+
+    StartCompile(s, f.services);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.shown.first().startsWith(message), qPrintable(f.messages.shown.first()));
+    if (failure != QLatin1String("launch")) {
+        QVERIFY(f.launcher.launched.isEmpty());
+        QVERIFY2(f.messages.shown.first().contains(QStringLiteral("de_x.map")) ||
+                     f.messages.shown.first().contains(QStringLiteral("exec.bat")),
+                 "the message names the file");
+    }
+}
+
+void TestCore::runMapExample()
+{
+    Fixture f;
+    CompileSettings s;
+    s.GameExecutable = f.writeFile(QStringLiteral("HL/hl.exe"));
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("HL/cstrike/maps"));
+    s.SourceMapPath = QStringLiteral("D:\\mapping\\src\\de_test.map"); // need not exist
+    s.MapName = QStringLiteral("de_test");
+    f.writeFile(QStringLiteral("HL/cstrike/maps/de_test.bsp"));
+
+    RunMap(s, f.services);
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(f.launcher.launched.size(), 1);
+    const LaunchRequest& game = f.launcher.launched.first();
+    QCOMPARE(game.kind, LaunchKind::Program);
+    QCOMPARE(game.program, s.GameExecutable);
+    QCOMPARE(game.arguments, (QStringList{"+map", "de_test", "-console", "-dev", "-game", "cstrike"}));
+    QCOMPARE(game.nativeArguments, QStringLiteral("+map de_test -console -dev -game cstrike"));
+    QCOMPARE(game.style, WindowStyle::MinimisedWithFocus);
+
+    s.GameParameters.clear();
+    RunMap(s, f.services);
+    QCOMPARE(f.launcher.launched.last().arguments, (QStringList{"+map", "de_test"}));
+    QCOMPARE(f.launcher.launched.last().nativeArguments, QStringLiteral("+map de_test "));
+}
+
+void TestCore::runMapMessages_data()
+{
+    QTest::addColumn<QString>("game"); // %1 stands for the temporary folder
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("message");
+    const QString noGame = QString::fromLatin1(kNoGameMessage);
+    const QString noFolder = QString::fromLatin1(kNoCompiledMapsMessage);
+    const QString noMap = QString::fromLatin1(kNoMapSelectedMessage);
+    QTest::newRow("no game, nothing else either") << ""
+                                                  << ""
+                                                  << "" << noGame;
+    QTest::newRow("game of blanks") << "   "
+                                    << "%1/maps"
+                                    << "x.map" << noGame;
+    QTest::newRow("game is a folder") << "%1/maps"
+                                      << "%1/maps"
+                                      << "x.map" << noGame;
+    QTest::newRow("no folder, before the source") << "%1/hl.exe"
+                                                  << ""
+                                                  << "" << noFolder;
+    QTest::newRow("missing folder") << "%1/hl.exe"
+                                    << "%1/gone"
+                                    << "x.map" << noFolder;
+    QTest::newRow("no source") << "%1/hl.exe"
+                               << "%1/maps"
+                               << "  " << noMap;
+    QTest::newRow("no bsp") << "%1/hl.exe"
+                            << "%1/maps"
+                            << "missing.map"
+                            << "Map de_test.bsp No Found In Folder %1/maps";
+    QTest::newRow("folder that is a file") << "%1/hl.exe"
+                                           << "%1/hl.exe"
+                                           << "x.map"
+                                           << "Map de_test.bsp No Found In Folder %1/hl.exe";
+}
+
+void TestCore::runMapMessages()
+{
+    QFETCH(QString, game);
+    QFETCH(QString, folder);
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    Fixture f;
+    f.writeFile(QStringLiteral("hl.exe"));
+    f.makeFolder(QStringLiteral("maps"));
+    CompileSettings s;
+    s.MapName = QStringLiteral("de_test");
+    s.GameExecutable = inFolder(game, f);
+    s.CompiledMapsFolder = inFolder(folder, f);
+    s.SourceMapPath = source;
+
+    RunMap(s, f.services);
+    QCOMPARE(f.messages.shown, QStringList{inFolder(message, f)});
+    QVERIFY(f.launcher.launched.isEmpty());
+}
+
+void TestCore::runMapKeepsGamePathWhole()
+{
+    Fixture f;
+    CompileSettings s;
+    s.GameExecutable = f.writeFile(QStringLiteral("Program Files/Half Life/hl.exe"));
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    s.SourceMapPath = QStringLiteral("a.map");
+    s.MapName = QStringLiteral("a");
+    s.GameParameters = QStringLiteral("-game \"my mod\"");
+    f.writeFile(QStringLiteral("maps/a.bsp"));
+
+    RunMap(s, f.services);
+    QCOMPARE(f.launcher.launched.size(), 1);
+    QCOMPARE(f.launcher.launched.first().program, s.GameExecutable);
+    QCOMPARE(f.launcher.launched.first().arguments, (QStringList{"+map", "a", "-game", "my mod"}));
+
+    f.launcher.fail = true;
+    RunMap(s, f.services);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.shown.first().contains(s.GameExecutable));
+}
 
 QTEST_GUILESS_MAIN(TestCore)
 #include "test_core.moc"

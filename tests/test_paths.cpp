@@ -3,14 +3,197 @@
 
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace vbc;
+using vbc::test::Fixture;
+
+namespace {
+
+QString pathsFile(const Fixture& f)
+{
+    return f.path(QString::fromLatin1(kPathsFileName));
+}
+
+void writePaths(const Fixture& f, const QByteArray& bytes)
+{
+    f.writeFile(QString::fromLatin1(kPathsFileName), bytes);
+}
+
+} // namespace
 
 class TestPaths : public QObject
 {
     Q_OBJECT
 private slots:
-    void placeholder() { QVERIFY(true); }
+    void noFileKeepsDefaults();
+    void roundTrip();
+    void filters_data();
+    void filters();
+    void exactBytes_data();
+    void exactBytes();
+    void shortAndLongFiles_data();
+    void shortAndLongFiles();
+    void failedWriteLeavesOldFile();
 };
+
+void TestPaths::noFileKeepsDefaults()
+{
+    Fixture f;
+    PathSettings paths;
+    LoadPaths(f.services.programFolder, paths);
+    QCOMPARE(paths.GameParameters, QStringLiteral("-console -dev -game cstrike"));
+    QVERIFY(paths.GameExecutable.isEmpty() && paths.MapFilesFolder.isEmpty() &&
+            paths.WadFilesFolder.isEmpty() && paths.CompiledMapsFolder.isEmpty());
+}
+
+void TestPaths::roundTrip()
+{
+    Fixture f;
+    PathSettings saved;
+    saved.GameParameters = QStringLiteral("  -game \"valve\"  ");
+    saved.GameExecutable = f.writeFile(QStringLiteral("Jeux Vidéo/hl.exe"));
+    saved.MapFilesFolder = f.makeFolder(QStringLiteral("cartes à compiler"));
+    saved.WadFilesFolder = f.makeFolder(QStringLiteral("Текстуры"));
+    saved.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps out"));
+    QString error;
+    QVERIFY2(SavePaths(f.services.programFolder, saved, &error), qPrintable(error));
+
+    PathSettings loaded;
+    LoadPaths(f.services.programFolder, loaded);
+    QCOMPARE(loaded.GameParameters, saved.GameParameters);
+    QCOMPARE(loaded.GameExecutable, saved.GameExecutable);
+    QCOMPARE(loaded.MapFilesFolder, saved.MapFilesFolder);
+    QCOMPARE(loaded.WadFilesFolder, saved.WadFilesFolder);
+    QCOMPARE(loaded.CompiledMapsFolder, saved.CompiledMapsFolder);
+}
+
+void TestPaths::filters_data()
+{
+    QTest::addColumn<int>("line");     // 2 to 5
+    QTest::addColumn<QString>("text"); // %1 stands for the temporary folder
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("game: existing file") << 2 << "%1/hl.exe" << true;
+    QTest::newRow("game: folder") << 2 << "%1/dir" << false;
+    QTest::newRow("game: deleted file") << 2 << "%1/gone.exe" << false;
+    QTest::newRow("game: outer blank") << 2 << "%1/hl.exe " << false;
+    QTest::newRow("map folder: existing") << 3 << "%1/dir" << true;
+    QTest::newRow("map folder: a file") << 3 << "%1/hl.exe" << true;
+    QTest::newRow("wad folder: missing") << 4 << "%1/gone" << false;
+    QTest::newRow("compiled maps: existing") << 5 << "%1/dir" << true;
+    QTest::newRow("compiled maps: deleted") << 5 << "%1/gone" << false;
+}
+
+void TestPaths::filters()
+{
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    Fixture f;
+    f.writeFile(QStringLiteral("hl.exe"));
+    f.makeFolder(QStringLiteral("dir"));
+    const QString value = QString(text).replace(QStringLiteral("%1"), f.dir.path());
+    QStringList lines(5);
+    lines[0] = QStringLiteral("-dev");
+    lines[line - 1] = value;
+    writePaths(f, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+
+    PathSettings paths;
+    paths.GameExecutable = paths.MapFilesFolder = paths.WadFilesFolder = paths.CompiledMapsFolder =
+        QStringLiteral("default");
+    LoadPaths(f.services.programFolder, paths);
+    const QString fields[] = {paths.GameExecutable, paths.MapFilesFolder, paths.WadFilesFolder,
+                              paths.CompiledMapsFolder};
+    QCOMPARE(paths.GameParameters, QStringLiteral("-dev"));
+    for (int i = 2; i <= 5; ++i) {
+        const bool here = i == line && taken;
+        QCOMPARE(fields[i - 2], here ? value : QStringLiteral("default"));
+    }
+}
+
+void TestPaths::exactBytes_data()
+{
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("all empty") << "" << QByteArray("\r\n\r\n\r\n\r\n\r\n");
+    QTest::newRow("parameters with blanks") << " -dev  " << QByteArray(" -dev  \r\n\r\n\r\n\r\n\r\n");
+}
+
+void TestPaths::exactBytes()
+{
+    QFETCH(QString, parameters);
+    QFETCH(QByteArray, bytes);
+    Fixture f;
+    PathSettings paths;
+    paths.GameParameters = parameters;
+    QVERIFY(SavePaths(f.services.programFolder, paths, nullptr));
+    QCOMPARE(vbc::test::readAll(pathsFile(f)), bytes);
+}
+
+void TestPaths::shortAndLongFiles_data()
+{
+    QTest::addColumn<QByteArray>("file"); // %1 stands for the temporary folder
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<bool>("folderTaken");
+    QTest::newRow("empty file") << QByteArray() << "-console -dev -game cstrike" << false;
+    QTest::newRow("one line") << QByteArray("-dev\r\n") << "-dev" << false;
+    QTest::newRow("empty first line") << QByteArray("\r\n") << "" << false;
+    QTest::newRow("three lines, no final line end") << QByteArray("-dev\r\n\r\n%1") << "-dev" << true;
+    QTest::newRow("seven lines") << QByteArray("-dev\r\n\r\n%1\r\n\r\n\r\nextra\r\nmore\r\n") << "-dev"
+                                 << true;
+}
+
+void TestPaths::shortAndLongFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, parameters);
+    QFETCH(bool, folderTaken);
+    Fixture f;
+    writePaths(f, file.replace("%1", f.dir.path().toUtf8()));
+    PathSettings paths;
+    LoadPaths(f.services.programFolder, paths);
+    QCOMPARE(paths.GameParameters, parameters);
+    QCOMPARE(paths.MapFilesFolder, folderTaken ? f.dir.path() : QString());
+    QVERIFY(paths.GameExecutable.isEmpty() && paths.WadFilesFolder.isEmpty() &&
+            paths.CompiledMapsFolder.isEmpty());
+
+    // The next save writes five lines again, whatever was read.
+    QVERIFY(SavePaths(f.services.programFolder, paths, nullptr));
+    QCOMPARE(vbc::test::readAll(pathsFile(f)).count("\r\n"), 5);
+}
+
+void TestPaths::failedWriteLeavesOldFile()
+{
+#ifdef Q_OS_UNIX
+    Fixture f;
+    const QByteArray old = "-old\r\n\r\n\r\n\r\n\r\n";
+    writePaths(f, old);
+    PathSettings paths;
+    paths.GameParameters = QString(4096, QLatin1Char('x'));
+
+    // A file size limit makes the write fail half way, as a full disk would.
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 100;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    const bool written = SavePaths(f.services.programFolder, paths, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    QVERIFY(!written);
+    QVERIFY2(error.contains(QString::fromLatin1(kPathsFileName)), qPrintable(error));
+    QCOMPARE(vbc::test::readAll(pathsFile(f)), old);
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(kPathsFileName)});
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
 
 QTEST_GUILESS_MAIN(TestPaths)
 #include "test_paths.moc"
