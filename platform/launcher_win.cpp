@@ -80,7 +80,10 @@ public:
             // The editor is found on the search path; every other program is named by its full path.
             if (request.kind == LaunchKind::Program)
                 application = request.program;
-            commandLine = quoteArgument(request.program);
+            // The game's path is always quoted, so that a path with blanks is never split.
+            commandLine = request.kind == LaunchKind::Program
+                              ? QLatin1Char('"') + request.program + QLatin1Char('"')
+                              : quoteArgument(request.program);
             const QString arguments = argumentText(request);
             if (!arguments.isEmpty())
                 commandLine += QLatin1Char(' ') + arguments;
