@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QString>
+
+class QListWidget;
+
 namespace vbc {
 
 class Form1;
 
-// Wires the file pickers, the wad list, the folder picker and the E buttons into the main window, whose controls are found by their names.
+// True when some item of the list equals the text exactly (case-sensitive, untrimmed).
+bool ListContains(const QListWidget& list, const QString& text);
+
+// Wires the file pickers, the wad list, the folder picker and the E buttons into the main window, whose
+// controls are found by their names.
 void InstallPickers(Form1& form);
 
 } // namespace vbc

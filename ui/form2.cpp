@@ -1,0 +1,134 @@
+#include "form2.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <QWindow>
+
+namespace vbc {
+
+const QList<FolderKind>& FolderKinds()
+{
+    static const QList<FolderKind> kinds = {
+        {"1", "Command4", "Map Files Path", "Text7"},
+        {"2", "Command5", "Wad Files Path", "Text8"},
+        {"3", "Command6", "Bsp Files Path", "Text9"},
+    };
+    return kinds;
+}
+
+// Without a parent: a child window would be disabled together with the main window it disables.
+Form2::Form2(QWidget& mainWindow)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Map Files"));
+    setFixedSize(305, 409);
+    createGui();
+    setCurrentPath(QDir::currentPath());
+
+    connect(&mainWindow, &QObject::destroyed, this, [this]() { delete this; });
+    if (QWindow* main = mainWindow.windowHandle()) {
+        winId();
+        windowHandle()->setTransientParent(main);
+    }
+    if (const QScreen* screen = mainWindow.screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form2::createGui()
+{
+    m_model = new QFileSystemModel(this);
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_model->setRootPath(QString());
+
+    m_dir1 = new QTreeView(this);
+    m_dir1->setObjectName(QStringLiteral("Dir1"));
+    m_dir1->setModel(m_model);
+    m_dir1->setHeaderHidden(true);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        m_dir1->hideColumn(column);
+    m_dir1->setGeometry(8, 8, 289, 366);
+
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setGeometry(152, 384, 73, 17);
+    auto* ok = new QPushButton(QStringLiteral("Ok"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setGeometry(224, 384, 73, 17);
+
+    m_label1 = new QLabel(QStringLiteral("Label1"), this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setGeometry(24, 384, 65, 25);
+    m_label1->hide();
+
+    connect(m_dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    m_path = QDir::toNativeSeparators(m_model->filePath(current));
+            });
+    connect(m_dir1, &QTreeView::activated, m_dir1, &QTreeView::expand);
+    connect(ok, &QPushButton::clicked, this, &Form2::ok);
+    connect(cancel, &QPushButton::clicked, this, &Form2::cancel);
+}
+
+void Form2::setCurrentPath(const QString& folder)
+{
+    m_path = QDir::toNativeSeparators(folder);
+    const QModelIndex index = m_model->index(folder);
+    if (!index.isValid())
+        return;
+    m_dir1->setCurrentIndex(index);
+    m_dir1->expand(index);
+    m_dir1->scrollTo(index);
+}
+
+void Form2::ok()
+{
+    const QString tag = m_label1->text();
+    for (const FolderKind& kind : FolderKinds()) {
+        if (tag != QLatin1String(kind.tag))
+            continue;
+        if (auto* box = m_mainWindow.findChild<QLineEdit*>(QLatin1String(kind.box)))
+            box->setText(m_path);
+    }
+    m_answered = true;
+    m_mainWindow.setEnabled(true);
+    close();
+}
+
+void Form2::cancel()
+{
+    m_answered = true;
+    m_mainWindow.setEnabled(true);
+    close();
+}
+
+void Form2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// However the picker is closed, the main window must not stay disabled.
+void Form2::closeEvent(QCloseEvent* event)
+{
+    if (!m_answered) {
+        m_answered = true;
+        m_mainWindow.setEnabled(true);
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace vbc
