@@ -1,0 +1,104 @@
+#include "form4.h"
+
+#include "textnumber.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <cmath>
+
+namespace vbc {
+
+namespace {
+
+constexpr int kPositions = 10;
+
+const ColourLayout kLayout = {
+    "Form4",
+    "Adjust Color Intensity",
+    {138, 296},
+    {240, 840, 1440},
+    120,
+    480,
+    3240,
+    {1800, 2040, 375, 375},
+    {120, 4080, 855, 255},
+    {1080, 4080, 855, 255},
+    kPositions,
+    "0.0",
+};
+
+constexpr int kSwatchTop = 3600;
+
+QColor channelColour(int index, int component)
+{
+    return QColor(index == 0 ? component : 0, index == 1 ? component : 0, index == 2 ? component : 0);
+}
+
+} // namespace
+
+Form4::Form4(QWidget& mainWindow) : ColourWindow(mainWindow, kLayout)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto* swatch = new QLabel(this);
+        swatch->setObjectName(QStringLiteral("Picture1(%1)").arg(i));
+        PlaceInTwips(*swatch, {kLayout.columnLefts[i], kSwatchTop, 375, 255});
+        m_swatches[i] = swatch;
+    }
+    Tag()->hide();
+    SetColors();
+}
+
+void Form4::SetColors()
+{
+    for (int i = 0; i < 3; ++i) {
+        SetBackColour(*m_swatches[i], channelColour(i, 255));
+        SetTextColour(*Letter(i), BackColour(*m_swatches[i]));
+    }
+}
+
+void Form4::DoColors(qint16 colr, qint16 colg, qint16 colb)
+{
+    const qint16 components[3] = {colr, colg, colb};
+    for (int i = 0; i < 3; ++i) {
+        const int tenths = static_cast<int>(std::floor(10 * components[i] / 255.0));
+        SetPosition(i, kPositions - tenths);
+    }
+}
+
+void Form4::DoIntensities(double red, double green, double blue)
+{
+    const double intensities[3] = {red, green, blue};
+    for (int i = 0; i < 3; ++i)
+        SetPosition(i, PositionOfIntensity(intensities[i]));
+}
+
+int Form4::PositionOfIntensity(double intensity)
+{
+    // Bounded before rounding, so that no text can overflow the rounding; a NaN lands on 0.
+    const double tenths = qBound(0.0, kPositions * intensity, double(kPositions));
+    return kPositions - RoundToWhole(tenths);
+}
+
+void Form4::dotheproc(qint16 index)
+{
+    if (index < 0 || index > 2)
+        return;
+    const int tenths = kPositions - Slider(index)->value();
+    Value(index)->setText(QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10));
+    const int component = RoundToWhole(255 * tenths / 10.0);
+    SetBackColour(*m_swatches[index], channelColour(index, component));
+}
+
+void Form4::WriteBack()
+{
+    QWidget* main = MainWindow();
+    if (!main || ColourTarget() != QLatin1String("0"))
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (auto* box = main->findChild<QLineEdit*>(QStringLiteral("Text31(%1)").arg(i)))
+            box->setText(Value(i)->text());
+    }
+}
+
+} // namespace vbc

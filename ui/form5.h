@@ -1,0 +1,41 @@
+#pragma once
+
+#include "colourdialogs.h"
+
+#include <QList>
+
+namespace vbc {
+
+// A row of the main window that the colour dialog serves: the tag its opener writes, the opener, and the
+// control array whose boxes 0 to 2 receive red, green and blue.
+struct ColourRow
+{
+    const char* tag;
+    const char* field;
+    const char* opener;
+    const char* boxes;
+};
+
+// "Adjust Color": three components from 0 to 255 and a preview of their mixture.
+class Form5 : public ColourWindow
+{
+    Q_OBJECT
+public:
+    explicit Form5(QWidget& mainWindow);
+
+    static const QList<ColourRow>& Rows();
+    static const ColourRow* RowOfTag(const QString& tag);
+
+    // Sets the sliders from components on the 0 to 255 scale.
+    void DoColors(qint16 colr, qint16 colg, qint16 colb);
+
+    void dotheproc(qint16 index) override;
+
+protected:
+    void WriteBack() override;
+
+private:
+    QLabel* m_preview = nullptr;
+};
+
+} // namespace vbc
