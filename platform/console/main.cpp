@@ -1,0 +1,28 @@
+// velmora-console: runs a compile script ("exec.bat") where the Windows command interpreter is absent.
+#include "files.h"
+#include "scriptconsole.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: velmora-console <script>\n", stderr);
+        return 2;
+    }
+    const QString script = QFile::decodeName(argv[1]);
+    if (!QFileInfo(script).isFile()) {
+        std::fprintf(stderr, "The system cannot find the file %s.\n", argv[1]);
+        return 1;
+    }
+    // The whole script is read first: a compile started meanwhile rewrites the file, not this run.
+    vbc::ScriptConsole console;
+    for (const QString& line : vbc::ReadTextLines(script))
+        console.RunLine(line);
+    return 0;
+}
