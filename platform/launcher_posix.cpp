@@ -1,6 +1,14 @@
+// Starting programs on Linux and other POSIX systems. The compile script runs in the project's own
+// console inside a terminal window, Windows programs run through Wine, and files open in the first
+// graphical text editor installed. Every helper program is looked up on the PATH.
+#include "console/windowsprogram.h"
 #include "services.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace vbc {
 namespace {
@@ -20,21 +28,83 @@ bool startDetached(const QString& program, const QStringList& arguments, const Q
     return false;
 }
 
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Each terminal's own way to run a command with its arguments in a new window.
+struct Terminal
+{
+    const char* program;
+    const char* runSwitch;
+};
+
+constexpr Terminal kTerminals[] = {
+    {"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"}, {"konsole", "-e"},
+    {"xfce4-terminal", "-x"},      {"xterm", "-e"},
+};
+
+constexpr const char* kEditors[] = {
+    "gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma", "featherpad", "xdg-open",
+};
+
+bool startScript(const LaunchRequest& request, QString* error)
+{
+    const QString console =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-console"));
+    if (!QFileInfo(console).isExecutable())
+        return fail(error, QStringLiteral("%1, which runs the compile script, is missing.").arg(console));
+    for (const Terminal& terminal : kTerminals) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(terminal.program));
+        if (!found.isEmpty())
+            return startDetached(found, {QString::fromLatin1(terminal.runSwitch), console, request.program},
+                                 request.workingFolder, error);
+    }
+    return fail(error,
+                QStringLiteral("No terminal window program was found to show the compile. Install one, "
+                               "for example with: apt install xterm"));
+}
+
+// A minimised start has no portable meaning under X11: the game opens in its normal window.
+bool startProgram(const LaunchRequest& request, QString* error)
+{
+    if (!IsWindowsProgram(request.program))
+        return startDetached(request.program, request.arguments, request.workingFolder, error);
+    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    if (wine.isEmpty())
+        return fail(error, NeedsWineText(request.program));
+    return startDetached(wine, QStringList{request.program} + request.arguments, request.workingFolder,
+                         error);
+}
+
+bool startEditor(const LaunchRequest& request, QString* error)
+{
+    for (const char* editor : kEditors) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(editor));
+        if (!found.isEmpty())
+            return startDetached(found, request.arguments, request.workingFolder, error);
+    }
+    return fail(error, QStringLiteral("No text editor was found. Install one, for example with: apt install "
+                                      "mousepad"));
+}
+
 class PosixLauncher : public Launcher
 {
 public:
     bool LaunchCommand(const LaunchRequest& request, QString* error) override
     {
         switch (request.kind) {
-        case LaunchKind::Program:
-            return startDetached(request.program, request.arguments, request.workingFolder, error);
         case LaunchKind::Script:
+            return startScript(request, error);
+        case LaunchKind::Program:
+            return startProgram(request, error);
         case LaunchKind::Editor:
-            break;
+            return startEditor(request, error);
         }
-        if (error)
-            *error = QStringLiteral("%1 could not be started: not supported on this system yet").arg(request.program);
-        return false;
+        return fail(error, QStringLiteral("%1 could not be started.").arg(request.program));
     }
 };
 
