@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QIcon>
+
+#include <functional>
+
 namespace vbc {
 
 class Form1;
@@ -9,5 +13,12 @@ void LoadPathsIntoWindow(Form1& form);
 
 // The exit sequence: saves the five path boxes, then shows the credits window, which ends the program.
 void RunExitSequence(Form1& form);
+
+// What ending the program does; by default it leaves the event loop at once with code 0. The tests put a
+// recorder in its place, since a real end would also stop every later event loop of the test.
+void SetProgramEnd(std::function<void()> end);
+
+// The project's own icon, used by every window.
+QIcon ApplicationIcon();
 
 } // namespace vbc

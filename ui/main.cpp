@@ -1,5 +1,6 @@
 #include "files.h"
 #include "form1.h"
+#include "lifecycle.h"
 #include "messagebox.h"
 
 #include <QApplication>
@@ -11,8 +12,8 @@ namespace {
 bool displayAvailable()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else
     return true;
 #endif
@@ -23,13 +24,15 @@ bool displayAvailable()
 int main(int argc, char* argv[])
 {
     if (!displayAvailable()) {
-        std::fprintf(stderr, "velmora-batch-compiler: no display found; to start it under a virtual display, "
-                             "run: xvfb-run -a %s\n",
+        std::fprintf(stderr,
+                     "velmora-batch-compiler: no display found; to start it under a virtual display, "
+                     "run: xvfb-run -a %s\n",
                      argv[0]);
         return 1;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(vbc::kApplicationTitle));
+    QApplication::setWindowIcon(vbc::ApplicationIcon());
 
     vbc::MessageBoxSink messages;
     vbc::Services services{vbc::ApplicationFolder(), vbc::SystemLauncher(), messages};

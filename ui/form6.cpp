@@ -1,0 +1,127 @@
+#include "form6.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace vbc {
+
+namespace {
+
+const QColor kCyan(0, 255, 255);
+const QColor kBlue(0, 0, 255);
+
+struct CreditLine
+{
+    const char* name;
+    const char* text;
+    int top;
+};
+
+// Frame-relative places; the labels stretch nearly across the frame, under the banner.
+constexpr CreditLine kCreditLines[] = {
+    {"Label1", "Web site: https://velmora.example.org/batch-compiler", 150},
+    {"Label2", "Written by the Velmora Batch Compiler team", 180},
+    {"Label3", "Version 1.0.0, released December 2026", 210},
+};
+
+} // namespace
+
+Form6::Form6(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Velmora Batch Compiler"));
+    createGui();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form6::createGui()
+{
+    setFixedSize(599, 257);
+    QPalette cyan = palette();
+    cyan.setColor(QPalette::Window, kCyan);
+    setPalette(cyan);
+    setAutoFillBackground(true);
+
+    // Margins of 8 px at the left and bottom, 6 at the right, none at the top.
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("Frame1"));
+    m_frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    m_frame->setGeometry(8, 0, width() - 8 - 6, height() - 8);
+    m_frame->setAutoFillBackground(true);
+    m_frame->installEventFilter(this);
+
+    // Disabled, so that a click on the picture is the frame's.
+    auto* image = new QLabel(m_frame);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(8, 10, 568, 127);
+    image->setPixmap(QPixmap(QStringLiteral(":/vbc/banner.png")));
+    image->setScaledContents(true);
+    image->setEnabled(false);
+
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSizeF(9.75);
+    for (const CreditLine& line : kCreditLines) {
+        auto* label = new QLabel(QString::fromUtf8(line.text), m_frame);
+        label->setObjectName(QString::fromLatin1(line.name));
+        label->setGeometry(8, line.top, m_frame->width() - 16, 24);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(bold);
+        QPalette blue = label->palette();
+        blue.setColor(QPalette::WindowText, kBlue);
+        label->setPalette(blue);
+    }
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(kTimerInterval);
+    connect(m_timer, &QTimer::timeout, this, &Form6::requestEnd);
+}
+
+void Form6::startEndTimer()
+{
+    m_timer->start();
+}
+
+void Form6::requestEnd()
+{
+    // The tick, a click and the close may each come; the end is asked for once.
+    if (m_endRequested)
+        return;
+    m_endRequested = true;
+    m_timer->stop();
+    emit endRequested();
+}
+
+void Form6::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        requestEnd();
+}
+
+bool Form6::eventFilter(QObject* watched, QEvent* event)
+{
+    // The labels and the disabled picture pass their clicks on to the frame.
+    if (watched == m_frame && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_frame->rect().contains(mouse->position().toPoint())) {
+            requestEnd();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form6::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    requestEnd();
+}
+
+} // namespace vbc
