@@ -1,26 +1,113 @@
 #include "form1.h"
 
 #include "colourdialogs.h"
+#include "compileaction.h"
+#include "custompairs.h"
+#include "form1tabs.h"
 #include "lifecycle.h"
 #include "pickers.h"
+#include "runmap.h"
 #include "steppers.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
 namespace vbc {
+
+namespace {
+
+constexpr QSize kClientSize(885, 653);
+
+// One ordinary dialog font for every control, small enough for the widest tab's two columns.
+QFont FormFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(10);
+    return font;
+}
+
+} // namespace
 
 Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmora Batch Compiler Tool"));
-    setFixedSize(885, 653);
+    // Sizable, with minimise and close but no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(FormFont());
+    resize(kClientSize);
+    createGui();
 
+    InstallCustomPairRule(*this);
     InstallValueSteppers(*this);
     InstallPickers(*this);
     InstallColourDialogs(*this);
     LoadPathsIntoWindow(*this);
 }
 
+void Form1::createGui()
+{
+    // Every control has a fixed place, so none moves when the window is resized.
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    tabs->setGeometry(2, 2, 881, 610);
+    FormBuilder builder(m_fields);
+    BuildTabs(builder, *tabs);
+
+    auto* mapName = new QLabel(builder.start().MapName, this);
+    mapName->setObjectName(QStringLiteral("Label33"));
+    mapName->setGeometry(560, 624, 120, 16);
+    mapName->hide();
+
+    QPushButton* runMap =
+        builder.button(this, QRect(697, 618, 88, 28), "Command21", QStringLiteral("Run Map"));
+    QPushButton* compile =
+        builder.button(this, QRect(793, 618, 88, 28), "Command1", QStringLiteral("Compile !"));
+    connect(runMap, &QPushButton::clicked, this, [this]() { RunMap(settings(), m_services); });
+    connect(compile, &QPushButton::clicked, this, [this]() { StartCompile(settings(), m_services); });
+}
+
+CompileSettings Form1::settings() const
+{
+    CompileSettings s;
+    m_fields.read(s);
+    // The compile counts the shown titles and takes the full paths from the hidden list, row for row.
+    const auto* titles = findChild<QListWidget*>(QStringLiteral("List1"));
+    const auto* paths = findChild<QListWidget*>(QStringLiteral("List2"));
+    for (int i = 0; i < titles->count(); ++i) {
+        const QListWidgetItem* path = paths->item(i);
+        s.WadIncludes.append({titles->item(i)->text(), path ? path->text() : QString()});
+    }
+    s.MapName = findChild<QLabel*>(QStringLiteral("Label33"))->text();
+    return s;
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* screen = this->screen()) {
+            QRect placed = frameGeometry();
+            placed.moveCenter(screen->availableGeometry().center());
+            move(placed.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // While a dialog of ours is open the window is disabled and ignores its close box too.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     RunExitSequence(*this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compilesettings.h"
+#include "formbuilder.h"
 #include "services.h"
 
 #include <QWidget>
@@ -15,11 +17,19 @@ public:
 
     Services& services() const { return m_services; }
 
+    // The record as the controls hold it at this moment.
+    CompileSettings settings() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void createGui();
+
     Services& m_services;
+    FormFields m_fields;
+    bool m_placed = false;
 };
 
 } // namespace vbc

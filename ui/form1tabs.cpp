@@ -1,0 +1,336 @@
+#include "form1tabs.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace vbc {
+
+namespace {
+
+using S = CompileSettings;
+
+// clang-format off
+// Captions are kept whole, blanks included: the blanks line the descriptions up in columns.
+const CheckLine kGeneralChecks[] = {
+    {"Check1(0)", "Chart           (Display bsp statitics)                                      (Default Off)", &S::Chart},
+    {"Check1(1)", "Estimate      (Display estimated time during compile)          (Default On)", &S::Estimate},
+    {"Check1(2)", "Verbose      (Compile with verbose messages)                   (Default Off)", &S::Verbose},
+    {"Check1(3)", "NoInfo        (Do not show tool configuration information)   (Default Off)", &S::NoInfo},
+    {"Check1(4)", "NoLog        (Don't generate the compile logfiles)               (Default Off)", &S::NoLog},
+};
+
+const CheckLine kCsgChecks[] = {
+    {"Check2(0)", "NoClip                    (Don't create clipping hull)                                              (Default Off)", &S::CsgNoClip},
+    {"Check2(1)", "NoClipEconomy     (Disables redundant clipnode stripping)                          (Default Off)", &S::NoClipEconomy},
+    {"Check2(2)", "NoNullTex             (Disables NULL texture stripping)                                    (Default Off)", &S::CsgNoNullTex},
+    {"Check2(3)", "NoSkyClip             (Disable automatic clipping of SKY brushes)                   (Default Off)", &S::NoSkyClip},
+    {"Check2(4)", "NoWadTextures    (Include all used textures into bsp)                                 (Default Off)", &S::NoWadTextures},
+    {"Check2(5)", "OnlyEnts               (Do an entity update from .map to .bsp)                          (Default Off)", &S::OnlyEnts},
+    {"Check2(6)", "WadAutoDetect    (Enable automatic wad detection)                                  (Default On)", &S::WadAutoDetect},
+};
+
+const CheckLine kBspChecks[] = {
+    {"Check3(0)", "LeakOnly         (Run BSP only enough to check for LEAKs)                             (Default Off)", &S::LeakOnly},
+    {"Check3(1)", "NoOpt             (Skip plane optimization on output)                                             (Default Off)", &S::NoOpt},
+    {"Check3(2)", "NoClip             (Don't process the clipping hull (not for final runs))                      (Default Off)", &S::BspNoClip},
+    {"Check3(3)", "NoFill               (Don't fill outside (will mask LEAKs) (not for final runs))               (Default Off)", &S::NoFill},
+    {"Check3(4)", "NoNullTex       (Disables NULL texture stripping)                                               (Default Off)", &S::BspNoNullTex},
+    {"Check3(5)", "NoTJunc         (Don't break edges on t-junctions (not for final runs))                 (Default Off)", &S::NoTJunc},
+};
+
+const CheckLine kRadChecks[] = {
+    {"Check6(0)", "Circus                      (Enable 'circus' mode for locating unlit lightmaps)               (Default Off)", &S::Circus},
+    {"Check6(1)", "CustomShadow       (Enable custom shadows for bounced light)                       (Default Off)", &S::CustomShadow},
+    {"Check6(2)", "Dump                      (Dumps light patches to a file for hlrad debugging info)       (Default Off)", &S::Dump},
+    {"Check6(3)", "Incremental             (Use or create an incremental transfer list file)                     (Default Off)", &S::Incremental},
+    {"Check6(4)", "NoDiffuse                (Disables light_environment diffuse hack)                           (Default Off)", &S::NoDiffuse},
+    {"Check6(5)", "NoDynBounce        (Turn off bounces for dyanmic lights)                                  (Default Off)", &S::NoDynBounce},
+    {"Check6(6)", "NoLerp                    (Disable three multi-point interpolation for blending)            (Default Off)", &S::NoLerp},
+    {"Check6(7)", "NoMatrix                  (Disable usage of vismatrix entirely)                                    (Default Off)", &S::NoMatrix},
+    {"Check6(8)", "NoOpaque              (Disable all entities using zhlt_lightflags 2 to block light)      (Default Off)", &S::NoOpaque},
+    {"Check6(9)", "NoSkyFix                (Disable light_environment being global)                             (Default Off)", &S::NoSkyFix},
+    {"Check6(10)", "NoSpotPoints          (Disables light_spot spherical point sources)                       (Default Off)", &S::NoSpotPoints},
+    {"Check6(11)", "RGBTransfers         (Enables RGB Transfers (for custom shadows))                  (Default Off)", &S::RGBTransfers},
+    {"Check6(12)", "Sparse                    (Enable low memory vismatrix algorithm)                              (Default Off)", &S::Sparse},
+    {"Check6(13)", "NoTexScale:          (Do not scale radiosity patches with texture scale)              (Default Off)", &S::NoTexScale},
+};
+
+// An option line whose row is a Default/Custom pair.
+struct PairLine
+{
+    const char* caption;
+    const char* group;
+    const char* unit;
+};
+
+const PairLine kRadPage1Right[] = {
+    {"DLight:      (Set direct lighting threshold)", "Option17", nullptr},
+    {"DScale:     (Set direct lighting scale)", "Option18", nullptr},
+    {"Fade:         (Set global fade (larger values = shorter lights))", "Option19", nullptr},
+    {"FallOff:       (Set global falloff mode (1 = inv linear, 2 = inv square))", "Option20", nullptr},
+    {"Gamma:     (Set global gamma value)", "Option16", nullptr},
+    {"MaxLight:   (Set maximum light intensity value)", "Option21", nullptr},
+    {"Scale:        (Set global light scaling value)", "Option22", nullptr},
+    {"TexChop:   (Set radiosity patch size for texture light faces)", "Option23", nullptr},
+    {"Sky:           (Set radiosity patch size for texture light faces)", "Option24", nullptr},
+    {"Smooth:     (Set smoothing threshold for blending (in degrees))", "Option25", "\xC2\xB0"},
+};
+
+const PairLine kRadPage2[] = {
+    {"Ambient:               (Set ambient world light (0.0 to 1.0, r g b))", "Option26", nullptr},
+    {"ColourGamma:      (Sets different gamma values for r, g, b)", "Option27", nullptr},
+    {"ColourJitter:          (Adds noise, independent colours, for dithering r,g,b)", "Option28", nullptr},
+    {"ColourScale:        (Sets different lightscale values for r, g ,b)", "Option29", nullptr},
+    {"Jitter:                   (Adds noise, monochromatic, for dithering (r,g,b))", "Option30", nullptr},
+    {"SoftLight:            (Scaling values for backwards-light hack (r,g,b,d))", "Option31", nullptr},
+    {"Coring:                (Set lighting threshold before blackness)", "Option32", nullptr},
+};
+
+// A line of the Paths tab: a label, a box and, but for the last line, a "..." button.
+struct PathLine
+{
+    int frame;
+    int indent;
+    const char* caption;
+    const char* box;
+    QString S::*field;
+    const char* button;
+};
+
+const PathLine kPathLines[] = {
+    {0, 0, "Map Files:", "Text7", &S::MapFilesFolder, "Command4"},
+    {0, 0, "Wad Files:", "Text8", &S::WadFilesFolder, "Command5"},
+    {0, 0, "Place Compiled Maps In:", "Text9", &S::CompiledMapsFolder, "Command6"},
+    {1, 0, "Game Executable (hl.exe)", "Text6", &S::GameExecutable, "Command3"},
+    {1, 28, "Execute Extra Parameters:", "Text5", &S::GameParameters, nullptr},
+};
+// clang-format on
+
+constexpr int kFrameMargin = 4;
+// What the RAD tab's own tab control takes from its size for its tabs and border.
+constexpr QSize kInnerTabFrame(4, 25);
+constexpr int kPathBoxWidth = 300;
+constexpr int kBrowseWidth = 28;
+constexpr int kEditWidth = 20;
+
+QString Text(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QWidget* AddPage(QTabWidget& tabs, const QString& title)
+{
+    auto* page = new QWidget(&tabs);
+    tabs.addTab(page, title);
+    return page;
+}
+
+// A frame that fills a page but for a small margin.
+QGroupBox* FillingFrame(FormBuilder& b, QWidget* page, QSize pageSize, int margin, const QString& title)
+{
+    return b.frame(page, QRect(QPoint(margin, margin), pageSize - QSize(2 * margin, 2 * margin)), title);
+}
+
+void PairLines(Column& column, const PairLine* begin, const PairLine* end)
+{
+    for (const PairLine* line = begin; line != end; ++line) {
+        column.caption(Text(line->caption));
+        column.row().pair(line->group, line->unit ? Text(line->unit) : QString());
+    }
+}
+
+// A path row: the box, its "..." picker and its "E" editor button.
+void FileRow(Column& column, const char* box, QString S::*field, const char* browse, const char* edit)
+{
+    column.row()
+        .box(box, kPathBoxWidth, field)
+        .button(browse, QStringLiteral("..."), kBrowseWidth)
+        .button(edit, QStringLiteral("E"), kEditWidth);
+}
+
+void BuildGeneral(FormBuilder& b, QWidget* page)
+{
+    QGroupBox* files = b.frame(page, QRect(kFrameMargin, 4, kTabPageSize.width() - 2 * kFrameMargin, 50),
+                               QStringLiteral("Files"));
+    b.label(files, 12, 24, QStringLiteral("Source File:"));
+    b.box(files, QRect(80, 21, 716, 20), "Text1", &S::SourceMapPath);
+    b.button(files, QRect(802, 21, 40, 20), "Command2", QStringLiteral("..."));
+
+    QGroupBox* options = b.frame(page, QRect(kFrameMargin, 60, files->width(), 330),
+                                 QStringLiteral("General Compiling Options"));
+    Column column(b, options, 10, 24);
+    for (const CheckLine& line : kGeneralChecks)
+        column.check(line);
+    constexpr int kDescription = 90;
+    column.caption(QStringLiteral("Priority Level:"),
+                   QStringLiteral(" (Run program an altered priority level)            (Default Normal)"),
+                   kDescription);
+    column.row().choice("Option1", {QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")},
+                        ChoiceOf<&S::Priority>());
+    column.caption(QStringLiteral("Developer Msg:"),
+                   QStringLiteral("(Compile with developer message)             (Default Off)"),
+                   kDescription);
+    column.row().choice("Option3",
+                        {QStringLiteral("Off"), QStringLiteral("Error"), QStringLiteral("Warning"),
+                         QStringLiteral("Info"), QStringLiteral("Fluff"), QStringLiteral("Spam"),
+                         QStringLiteral("MegaSpam")},
+                        ChoiceOf<&S::DeveloperLevel>());
+    column.caption(QStringLiteral("Threads:"),
+                   QStringLiteral("(Manually specify the number of threads to run)"), kDescription);
+    column.row().pair("Option2");
+    column.caption(QStringLiteral("LightData:"), QStringLiteral("(Set custom lightdata maximum (Mb))"),
+                   kDescription);
+    column.row().pair("Option4", QStringLiteral("Mb"));
+    column.caption(QStringLiteral("TexData:"), QStringLiteral("(Alter maximum texture memory limit (in Kb))"),
+                   kDescription);
+    column.row().pair("Option5", QStringLiteral("Kb"));
+}
+
+void BuildCsg(FormBuilder& b, QWidget* page)
+{
+    QGroupBox* frame = FillingFrame(b, page, kTabPageSize, 4, QStringLiteral("CSG Compiling Options"));
+    Column left(b, frame, 10, 24);
+    for (const CheckLine& line : kCsgChecks)
+        left.check(line);
+    const int rightX = left.right() + 10;
+
+    left.caption(Text("BrushUnion:                (Threshold to warn about overlapping brushes (in %))"));
+    left.row().pair("Option6", QStringLiteral("%"));
+    left.caption(Text("ClipType:                    (Select the clip hull generation method)"));
+    left.row().choice("Option7",
+                      {QStringLiteral("Legacy (Default)"), QStringLiteral("Smallest"),
+                       QStringLiteral("Normalized"), QStringLiteral("Simple"), QStringLiteral("Precise")},
+                      ChoiceOf<&S::ClipType>());
+    left.caption(
+        Text("Tiny:                          (Minimum brush face surface area before it is discarded (in "
+             "Square Units))"));
+    left.row().pair("Option8");
+    left.caption(Text("HullFile:                      (Load a custom hullfile)"));
+    FileRow(left, "Text11", &S::HullFile, "Command15", "Command26");
+    left.caption(
+        Text("NullFile:                      (Specify a file containing a list of entities to retexture "
+             "with the NULL texture)"));
+    FileRow(left, "Text12", &S::NullFile, "Command16", "Command23");
+    left.caption(Text("WadCfgFile:              (Manually specifies the path to the wad.cfg file)"));
+    FileRow(left, "Text14", &S::WadCfgFile, "Command17", "Command24");
+    left.caption(Text("WadConfig:              (Use a custom wad configuration in the wad.cfg custom wad "
+                      "configuration file)"));
+    left.row().label(QStringLiteral("Name:")).box("Text15", 200, &S::WadConfig);
+
+    // The wad include list stands in the right-hand column, level with the first check box.
+    Column right(b, frame, rightX, 24);
+    right.caption(Text("WadInclude       (Place textures used from wad specified into bsp)"));
+    QGroupBox* wads = b.frame(frame, QRect(rightX, right.y() + 2, 330, 176));
+    auto* list1 = new QListWidget(wads);
+    list1->setObjectName(QStringLiteral("List1"));
+    list1->setGeometry(8, 10, 226, 158);
+    b.button(wads, QRect(242, 10, 80, 24), "Command18", QStringLiteral("Add"));
+    b.button(wads, QRect(242, 38, 80, 24), "Command19", QStringLiteral("Remove"));
+    b.button(wads, QRect(242, 80, 80, 24), "Command20", QStringLiteral("Clear"));
+    auto* list2 = new QListWidget(frame);
+    list2->setObjectName(QStringLiteral("List2"));
+    list2->setGeometry(rightX, wads->geometry().bottom() + 4, 226, 20);
+    list2->hide();
+}
+
+void BuildBsp(FormBuilder& b, QWidget* page)
+{
+    QGroupBox* frame = FillingFrame(b, page, kTabPageSize, 4, QStringLiteral("BSP Compiling Options"));
+    Column column(b, frame, 10, 24);
+    for (const CheckLine& line : kBspChecks)
+        column.check(line);
+    column.caption(Text("MaxNodeSize:       (Sets the maximum portal node size)"));
+    column.row().pair("Option9");
+    column.caption(Text("SubDivide:             (Sets the face subdivide size)"));
+    column.row().pair("Option10");
+}
+
+void BuildVis(FormBuilder& b, QWidget* page)
+{
+    b.check(page, 10, 8, {"Check4", "Perform Vis", &S::PerformVis});
+    QGroupBox* frame = b.frame(page, QRect(kFrameMargin, 32, kTabPageSize.width() - 2 * kFrameMargin, 120),
+                               QStringLiteral("VIS Compiling Options"));
+    Column column(b, frame, 10, 24);
+    column.caption(
+        Text("Compiling Level:     (Fast and Normal For Testing Purposes, Full For Final Releases)"));
+    column.row().choice("Option11",
+                        {QStringLiteral("Fast"), QStringLiteral("Normal"), QStringLiteral("Full")},
+                        ChoiceOf<&S::VisLevel>());
+    column.caption(Text("MaxDistance:         (Set the maximum visibility distance (in units))"));
+    column.row().pair("Option12");
+}
+
+void BuildRadPage1(FormBuilder& b, QWidget* page, QSize pageSize)
+{
+    // The two columns need nearly all of the page's width.
+    QGroupBox* frame = FillingFrame(b, page, pageSize, 1, QString());
+    Column left(b, frame, 4, 10);
+    for (const CheckLine& line : kRadChecks)
+        left.check(line);
+    const int rightX = left.right() + 4;
+    left.caption(Text("Compiling Quality:     (Normal For Testing Purposes, Extra For Final Releases)"));
+    left.row().choice("Option13", {QStringLiteral("Normal"), QStringLiteral("Extra")},
+                      ChoiceOf<&S::RadQuality>());
+    left.caption(Text("Bounce:                       (Set number of radiosity bounces)"));
+    left.row().pair("Option14");
+    left.caption(Text("Chop:                           (Set radiosity patch size for normal textures)"));
+    left.row().pair("Option15");
+
+    Column right(b, frame, rightX, 10);
+    PairLines(right, std::begin(kRadPage1Right), std::end(kRadPage1Right));
+}
+
+void BuildRadPage2(FormBuilder& b, QWidget* page, QSize pageSize)
+{
+    QGroupBox* frame = FillingFrame(b, page, pageSize, 1, QString());
+    Column column(b, frame, 4, 10);
+    PairLines(column, std::begin(kRadPage2), std::end(kRadPage2));
+    column.caption(Text("Lights:                (Manually specify a lights.rad file to use)"));
+    FileRow(column, "Text37", &S::LightsFile, "Command56", "Command55");
+}
+
+void BuildRad(FormBuilder& b, QWidget* page)
+{
+    b.check(page, 10, 6, {"Check5", "Perform Rad", &S::PerformRad});
+    auto* pages = new QTabWidget(page);
+    pages->setObjectName(QStringLiteral("SSTab2"));
+    pages->setGeometry(2, 28, kTabPageSize.width() - 4, kTabPageSize.height() - 30);
+    const QSize pageSize = pages->size() - kInnerTabFrame;
+    BuildRadPage1(b, AddPage(*pages, QStringLiteral("Page 1")), pageSize);
+    BuildRadPage2(b, AddPage(*pages, QStringLiteral("Page 2")), pageSize);
+    pages->setCurrentIndex(0);
+}
+
+void BuildPaths(FormBuilder& b, QWidget* page)
+{
+    constexpr int kFrameWidth = 720;
+    constexpr int kLineStep = 28;
+    QGroupBox* frames[] = {b.frame(page, QRect(8, 8, kFrameWidth, 3 * kLineStep + 12)),
+                           b.frame(page, QRect(8, 8 + 3 * kLineStep + 20, kFrameWidth, 2 * kLineStep + 12))};
+    int lines[] = {0, 0};
+    for (const PathLine& line : kPathLines) {
+        QGroupBox* frame = frames[line.frame];
+        const int y = 10 + kLineStep * lines[line.frame]++;
+        b.label(frame, 10 + line.indent, y + 3, Text(line.caption));
+        b.box(frame, QRect(150 + line.indent, y, 520 - line.indent, 20), line.box, line.field);
+        if (line.button)
+            b.button(frame, QRect(676, y, 32, 20), line.button, QStringLiteral("..."));
+    }
+}
+
+} // namespace
+
+void BuildTabs(FormBuilder& builder, QTabWidget& tabs)
+{
+    BuildGeneral(builder, AddPage(tabs, QStringLiteral("General")));
+    BuildCsg(builder, AddPage(tabs, QStringLiteral("CSG")));
+    BuildBsp(builder, AddPage(tabs, QStringLiteral("BSP")));
+    BuildVis(builder, AddPage(tabs, QStringLiteral("VIS")));
+    BuildRad(builder, AddPage(tabs, QStringLiteral("RAD")));
+    BuildPaths(builder, AddPage(tabs, QStringLiteral("Paths")));
+    tabs.setCurrentIndex(0);
+}
+
+} // namespace vbc

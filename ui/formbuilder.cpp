@@ -1,0 +1,261 @@
+#include "formbuilder.h"
+
+#include "custompairs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vbc {
+
+namespace {
+
+constexpr int kBulletSize = 9;
+constexpr int kBulletSpace = 14; // from a bullet's left to the text of its line
+constexpr int kRowIndent = 12;   // an option row starts this far right of its caption line
+constexpr int kCheckHeight = 17;
+constexpr int kCheckStep = 19;
+constexpr int kLabelHeight = 15;
+constexpr int kCaptionStep = 16;
+constexpr int kRowStep = 27;
+constexpr int kControlHeight = 20;
+constexpr int kGap = 6;
+constexpr int kNumberBoxWidth = 52;
+constexpr int kColourBoxWidth = 38;
+constexpr int kStepButtonWidth = 20;
+constexpr int kSmallButtonWidth = 16;
+
+int TextWidth(const QWidget* widget)
+{
+    return widget->sizeHint().width();
+}
+
+} // namespace
+
+void FormFields::read(CompileSettings& settings) const
+{
+    for (const auto& [field, box] : flags)
+        settings.*field = box->isChecked();
+    for (const auto& [field, box] : texts)
+        settings.*field = box->text();
+    for (const auto& [field, group] : choices)
+        field.set(settings, group->checkedId());
+    for (const Pair& pair : pairs) {
+        CustomValue& value = settings.*pair.field;
+        value.custom = pair.custom->isChecked();
+        value.texts.clear();
+        for (const QLineEdit* box : pair.boxes)
+            value.texts << box->text();
+    }
+}
+
+Bullet::Bullet(QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(kBulletSize, kBulletSize);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Bullet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(192, 192, 192));
+    painter.drawEllipse(rect());
+}
+
+Bullet* FormBuilder::bullet(QWidget* parent, int x, int y)
+{
+    auto* shape = new Bullet(parent);
+    shape->setObjectName(ElementName("Shape1", m_bullets++));
+    shape->move(x, y);
+    return shape;
+}
+
+QGroupBox* FormBuilder::frame(QWidget* parent, const QRect& rect, const QString& title)
+{
+    auto* frame = new QGroupBox(title, parent);
+    frame->setGeometry(rect);
+    return frame;
+}
+
+QLabel* FormBuilder::label(QWidget* parent, int x, int y, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(x, y, TextWidth(label), kLabelHeight);
+    return label;
+}
+
+QCheckBox* FormBuilder::check(QWidget* parent, int x, int y, const CheckLine& line)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(line.caption), parent);
+    box->setObjectName(QString::fromLatin1(line.name));
+    box->setChecked(m_start.*line.field);
+    box->setGeometry(x, y, TextWidth(box), kCheckHeight);
+    m_fields.flags.append({line.field, box});
+    return box;
+}
+
+QLineEdit* FormBuilder::box(QWidget* parent, const QRect& rect, const QString& name, const QString& text)
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    box->setGeometry(rect);
+    return box;
+}
+
+QLineEdit* FormBuilder::box(QWidget* parent, const QRect& rect, const char* name,
+                            QString CompileSettings::*field)
+{
+    QLineEdit* made = box(parent, rect, QString::fromLatin1(name), m_start.*field);
+    m_fields.texts.append({field, made});
+    return made;
+}
+
+QPushButton* FormBuilder::button(QWidget* parent, const QRect& rect, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(rect);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QWidget* Row::group(const char* name, const QStringList& captions, int selected, QButtonGroup** buttons)
+{
+    // Each group sits in a container of its own, so that no two groups share a selection.
+    auto* container = new QWidget(m_parent);
+    container->setObjectName(QString::fromLatin1(name));
+    auto* group = new QButtonGroup(container);
+    int x = 0;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* option = new QRadioButton(captions[i], container);
+        option->setObjectName(ElementName(name, i));
+        option->setChecked(i == selected);
+        option->setGeometry(x, 1, TextWidth(option), kControlHeight - 2);
+        group->addButton(option, i);
+        x += TextWidth(option) + kGap;
+    }
+    container->setGeometry(m_x, m_y, x - kGap, kControlHeight);
+    m_x += x;
+    *buttons = group;
+    return container;
+}
+
+Row& Row::choice(const char* name, const QStringList& captions, ChoiceField field)
+{
+    QButtonGroup* buttons = nullptr;
+    group(name, captions, field.get(m_b.start()), &buttons);
+    m_b.fields().choices.append({field, buttons});
+    return *this;
+}
+
+Row& Row::pair(const char* name, const QString& unit)
+{
+    const CustomPair* pair = FindCustomPair(QString::fromLatin1(name));
+    Q_ASSERT_X(pair, "Row::pair", name);
+    const CustomValue& start = m_b.start().*pair->field;
+    QButtonGroup* buttons = nullptr;
+    group(name, {QString::fromLatin1(pair->defaultCaption), QString::fromLatin1(pair->customCaption)},
+          start.custom ? 1 : 0, &buttons);
+
+    FormFields::Pair binding{pair->field, buttons->button(1), {}};
+    const int boxWidth = pair->kind == PairKind::ColourRow ? kColourBoxWidth : kNumberBoxWidth;
+    for (int i = 0; i < pair->boxes.size(); ++i) {
+        binding.boxes << m_b.box(m_parent, QRect(m_x, m_y, boxWidth, kControlHeight),
+                                 QString::fromLatin1(pair->boxes[i]), start.texts.value(i));
+        m_x += boxWidth + 2;
+    }
+    m_x += kGap - 2;
+    m_b.fields().pairs.append(binding);
+
+    const bool steps = pair->kind == PairKind::Stepped || pair->kind == PairKind::TypedAndStepped;
+    for (int i = 0; i < pair->buttons.size(); ++i) {
+        const QString caption = steps ? QString::fromLatin1(i == 0 ? "-" : "+") : QString();
+        const int width = steps ? kStepButtonWidth : kSmallButtonWidth;
+        m_b.button(m_parent, QRect(m_x, m_y, width, kControlHeight), pair->buttons[i], caption);
+        m_x += width + 2;
+    }
+    if (!unit.isEmpty())
+        label(unit);
+    return *this;
+}
+
+Row& Row::box(const char* name, int width, QString CompileSettings::*field)
+{
+    m_b.box(m_parent, QRect(m_x, m_y, width, kControlHeight), name, field);
+    m_x += width + kGap;
+    return *this;
+}
+
+Row& Row::button(const char* name, const QString& caption, int width)
+{
+    m_b.button(m_parent, QRect(m_x, m_y, width, kControlHeight), name, caption);
+    m_x += width + 2;
+    return *this;
+}
+
+Row& Row::label(const QString& text)
+{
+    QLabel* label = m_b.label(m_parent, m_x + 2, m_y + (kControlHeight - kLabelHeight) / 2, text);
+    m_x += label->width() + kGap + 2;
+    return *this;
+}
+
+Row& Row::moveTo(int x)
+{
+    m_x = x;
+    return *this;
+}
+
+Row& Row::space(int width)
+{
+    m_x += width;
+    return *this;
+}
+
+int Column::textX() const
+{
+    return m_bullets ? m_x + kBulletSpace : m_x;
+}
+
+void Column::check(const CheckLine& line)
+{
+    if (m_bullets)
+        m_b.bullet(m_parent, m_x, m_y + (kCheckHeight - kBulletSize) / 2);
+    m_right = std::max(m_right, m_b.check(m_parent, textX(), m_y, line)->geometry().right());
+    m_y += kCheckStep;
+}
+
+void Column::caption(const QString& text)
+{
+    if (m_bullets)
+        m_b.bullet(m_parent, m_x, m_y + (kLabelHeight - kBulletSize) / 2);
+    m_right = std::max(m_right, m_b.label(m_parent, textX(), m_y, text)->geometry().right());
+    m_y += kCaptionStep;
+}
+
+void Column::caption(const QString& name, const QString& description, int descriptionOffset)
+{
+    if (m_bullets)
+        m_b.bullet(m_parent, m_x, m_y + (kLabelHeight - kBulletSize) / 2);
+    m_b.label(m_parent, textX(), m_y, name);
+    QLabel* label = m_b.label(m_parent, textX() + descriptionOffset, m_y, description);
+    m_right = std::max(m_right, label->geometry().right());
+    m_y += kCaptionStep;
+}
+
+Row Column::row()
+{
+    Row row(m_b, m_parent, textX() + kRowIndent, m_y);
+    m_y += kRowStep;
+    return row;
+}
+
+} // namespace vbc

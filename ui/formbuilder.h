@@ -1,0 +1,148 @@
+#pragma once
+
+#include "compilesettings.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <type_traits>
+#include <utility>
+
+class QButtonGroup;
+class QCheckBox;
+class QAbstractButton;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vbc {
+
+// A choice field of the record, reached by the element index of its selected button.
+struct ChoiceField
+{
+    int (*get)(const CompileSettings&);
+    void (*set)(CompileSettings&, int);
+};
+
+template <auto Field> ChoiceField ChoiceOf()
+{
+    using Enum = std::remove_cvref_t<decltype(std::declval<CompileSettings>().*Field)>;
+    return {[](const CompileSettings& s) { return int(s.*Field); },
+            [](CompileSettings& s, int index) { s.*Field = Enum(index); }};
+}
+
+// Which control holds which field, gathered while the controls are made, so that a record can be
+// read back from them at any moment.
+struct FormFields
+{
+    struct Pair
+    {
+        CustomValue CompileSettings::*field;
+        QAbstractButton* custom;
+        QList<QLineEdit*> boxes;
+    };
+    QList<std::pair<bool CompileSettings::*, QCheckBox*>> flags;
+    QList<std::pair<QString CompileSettings::*, QLineEdit*>> texts;
+    QList<std::pair<ChoiceField, QButtonGroup*>> choices;
+    QList<Pair> pairs;
+
+    void read(CompileSettings& settings) const;
+};
+
+// One check-box line of a tab.
+struct CheckLine
+{
+    const char* name;
+    const char* caption;
+    bool CompileSettings::*field;
+};
+
+// The small grey decorative circle.
+class Bullet : public QWidget
+{
+public:
+    explicit Bullet(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Makes the window's controls at fixed places; every control starts from the record's start values.
+class FormBuilder
+{
+public:
+    explicit FormBuilder(FormFields& fields) : m_fields(fields) {}
+
+    FormFields& fields() { return m_fields; }
+    const CompileSettings& start() const { return m_start; }
+
+    Bullet* bullet(QWidget* parent, int x, int y);
+    QGroupBox* frame(QWidget* parent, const QRect& rect, const QString& title = {});
+    QLabel* label(QWidget* parent, int x, int y, const QString& text);
+    QCheckBox* check(QWidget* parent, int x, int y, const CheckLine& line);
+    QLineEdit* box(QWidget* parent, const QRect& rect, const QString& name, const QString& text);
+    QLineEdit* box(QWidget* parent, const QRect& rect, const char* name, QString CompileSettings::*field);
+    QPushButton* button(QWidget* parent, const QRect& rect, const char* name, const QString& caption);
+
+private:
+    FormFields& m_fields;
+    const CompileSettings m_start;
+    int m_bullets = 0;
+};
+
+// An option row: controls placed from left to right under a caption line.
+class Row
+{
+public:
+    Row(FormBuilder& builder, QWidget* parent, int x, int y) : m_b(builder), m_parent(parent), m_x(x), m_y(y)
+    {
+    }
+
+    Row& choice(const char* group, const QStringList& captions, ChoiceField field);
+    Row& pair(const char* group, const QString& unit = {});
+    Row& box(const char* name, int width, QString CompileSettings::*field);
+    Row& button(const char* name, const QString& caption, int width);
+    Row& label(const QString& text);
+    Row& moveTo(int x);
+    Row& space(int width);
+
+private:
+    QWidget* group(const char* name, const QStringList& captions, int selected, QButtonGroup** buttons);
+    FormBuilder& m_b;
+    QWidget* m_parent;
+    int m_x;
+    int m_y;
+};
+
+// Lines placed from top to bottom, each check-box line and caption line with a bullet at its left when
+// the column has bullets.
+class Column
+{
+public:
+    Column(FormBuilder& builder, QWidget* parent, int x, int y, bool bullets = true)
+        : m_b(builder), m_parent(parent), m_x(x), m_y(y), m_bullets(bullets)
+    {
+    }
+
+    void check(const CheckLine& line);
+    void caption(const QString& text);
+    void caption(const QString& name, const QString& description, int descriptionOffset);
+    Row row();
+    int y() const { return m_y; }
+    int right() const { return m_right; } // the right edge of the widest line so far
+
+private:
+    int textX() const;
+    FormBuilder& m_b;
+    QWidget* m_parent;
+    int m_x;
+    int m_y;
+    bool m_bullets;
+    int m_right = 0;
+};
+
+} // namespace vbc
