@@ -160,7 +160,7 @@ private slots:
         Form6 credits;
         QCOMPARE(credits.palette().color(QPalette::Window), QColor(0, 255, 255));
         auto* frame = credits.findChild<QWidget*>("Frame1");
-        auto* image = credits.findChild<QLabel*>("Image1");
+        auto* image = credits.findChild<QWidget*>("Image1");
         QVERIFY(frame);
         QVERIFY(image);
         QCOMPARE(frame->geometry().top(), 0);
@@ -168,7 +168,15 @@ private slots:
         QCOMPARE(credits.height() - frame->geometry().bottom() - 1, 8);
         QCOMPARE(image->size(), QSize(568, 127));
         QVERIFY(!image->isEnabled());
-        QVERIFY(image->pixmap().size() == QSize(600, 135));
+        // Disabled, yet drawn in its own colours: the banner's corner, not a greyed one.
+        const QImage banner(":/vbc/banner.png");
+        QCOMPARE(banner.size(), QSize(600, 135));
+        const QColor drawn = image->grab().toImage().pixelColor(3, 3);
+        const QColor expected = banner.pixelColor(3, 3);
+        QVERIFY2(qAbs(drawn.red() - expected.red()) + qAbs(drawn.green() - expected.green()) +
+                         qAbs(drawn.blue() - expected.blue()) <
+                     12,
+                 qPrintable(drawn.name() + " drawn for " + expected.name()));
         for (const char* name : {"Label1", "Label2", "Label3"}) {
             auto* label = credits.findChild<QLabel*>(name);
             QVERIFY2(label, name);

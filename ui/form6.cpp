@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
@@ -27,6 +28,24 @@ constexpr CreditLine kCreditLines[] = {
     {"Label1", "Web site: https://velmora.example.org/batch-compiler", 150},
     {"Label2", "Written by the Velmora Batch Compiler team", 180},
     {"Label3", "Version 1.0.0, released December 2026", 210},
+};
+
+// A stretched picture that looks the same when disabled; disabled, its clicks go to its parent.
+class Picture : public QWidget
+{
+public:
+    Picture(const QString& file, QWidget* parent) : QWidget(parent), m_pixmap(file) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), m_pixmap);
+    }
+
+private:
+    QPixmap m_pixmap;
 };
 
 } // namespace
@@ -57,11 +76,9 @@ void Form6::createGui()
     m_frame->installEventFilter(this);
 
     // Disabled, so that a click on the picture is the frame's.
-    auto* image = new QLabel(m_frame);
+    auto* image = new Picture(QStringLiteral(":/vbc/banner.png"), m_frame);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(8, 10, 568, 127);
-    image->setPixmap(QPixmap(QStringLiteral(":/vbc/banner.png")));
-    image->setScaledContents(true);
     image->setEnabled(false);
 
     QFont bold = font();
