@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QWindow>
 
@@ -34,6 +35,7 @@ Form2::Form2(QWidget& mainWindow)
     setFixedSize(305, 409);
     createGui();
     setCurrentPath(QDir::currentPath());
+    m_followStart = true;
 
     connect(&mainWindow, &QObject::destroyed, this, [this]() { delete this; });
     if (QWindow* main = mainWindow.windowHandle()) {
@@ -76,6 +78,18 @@ void Form2::createGui()
                     m_path = QDir::toNativeSeparators(m_model->filePath(current));
             });
     connect(m_dir1, &QTreeView::activated, m_dir1, &QTreeView::expand);
+    // The model fills in and sorts its folders later: keep the start folder in view until the user acts.
+    const auto followStart = [this]() {
+        if (m_followStart)
+            m_dir1->scrollTo(m_dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    };
+    const auto stopFollowing = [this]() { m_followStart = false; };
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, followStart);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, followStart);
+    connect(m_dir1, &QTreeView::expanded, this, stopFollowing);
+    connect(m_dir1, &QTreeView::collapsed, this, stopFollowing);
+    connect(m_dir1, &QTreeView::pressed, this, stopFollowing);
+    connect(m_dir1->verticalScrollBar(), &QScrollBar::actionTriggered, this, stopFollowing);
     connect(ok, &QPushButton::clicked, this, &Form2::ok);
     connect(cancel, &QPushButton::clicked, this, &Form2::cancel);
 }
@@ -88,7 +102,7 @@ void Form2::setCurrentPath(const QString& folder)
         return;
     m_dir1->setCurrentIndex(index);
     m_dir1->expand(index);
-    m_dir1->scrollTo(index);
+    m_dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void Form2::ok()

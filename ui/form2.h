@@ -51,6 +51,7 @@ private:
     QLabel* m_label1 = nullptr;
     QString m_path;
     bool m_answered = false;
+    bool m_followStart = false;
 };
 
 } // namespace vbc

@@ -1,0 +1,539 @@
+#include "filedialog.h"
+#include "form1.h"
+#include "form2.h"
+#include "pickers.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+#include <QTreeView>
+
+using namespace vbc;
+using vbc::test::Fixture;
+
+namespace {
+
+// What the fake file dialog was shown with.
+struct Showing
+{
+    QString initialFolder;
+    QString filter;
+};
+
+QStringList texts(const QListWidget& list)
+{
+    QStringList lines;
+    for (int row = 0; row < list.count(); ++row)
+        lines << list.item(row)->text();
+    return lines;
+}
+
+Form2* openFolderPicker()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* picker = qobject_cast<Form2*>(window); picker && picker->isVisible())
+            return picker;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestPickers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void singleFilePickers_data();
+    void singleFilePickers();
+    void mapName_data();
+    void mapName();
+    void initialFolder_data();
+    void initialFolder();
+    void initialFolderNeverCleared();
+    void nameFilters_data();
+    void nameFilters();
+    void wadList_data();
+    void wadList();
+
+    void folderPickerOk_data();
+    void folderPickerOk();
+    void folderPickerMoved();
+    void folderPickerDismissed_data();
+    void folderPickerDismissed();
+
+    void editorButtons_data();
+    void editorButtons();
+    void editorLaunchFailureIsShown();
+
+private:
+    template <typename T> T* control(const QString& name);
+    void click(const QString& button);
+
+    std::unique_ptr<Fixture> m_fixture;
+    std::unique_ptr<Form1> m_form;
+    QStringList m_answers; // one per showing; empty cancels
+    QList<Showing> m_shown;
+    QString m_startFolder;
+};
+
+void TestPickers::init()
+{
+    m_startFolder = QDir::currentPath();
+    m_fixture = std::make_unique<Fixture>();
+    m_form = std::make_unique<Form1>(m_fixture->services);
+    m_answers.clear();
+    m_shown.clear();
+    FileDialog::SetAnswerer([this](const FileDialog& dialog) {
+        m_shown << Showing{dialog.initialFolder(), dialog.filter()};
+        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+    });
+}
+
+void TestPickers::cleanup()
+{
+    FileDialog::SetAnswerer(nullptr);
+    m_form.reset();
+    m_fixture.reset();
+    QDir::setCurrent(m_startFolder);
+}
+
+template <typename T> T* TestPickers::control(const QString& name)
+{
+    T* found = m_form->findChild<T*>(name);
+    if (!found)
+        qWarning("No control named %s", qPrintable(name));
+    return found;
+}
+
+void TestPickers::click(const QString& button)
+{
+    auto* found = control<QAbstractButton>(button);
+    QVERIFY2(found, qPrintable(button));
+    found->click();
+}
+
+void TestPickers::singleFilePickers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("filter");
+
+    QTest::newRow("source map") << "Command2"
+                                << "Text1"
+                                << "Map File(*.map)|*.map";
+    QTest::newRow("hull file") << "Command15"
+                               << "Text11"
+                               << "*.*";
+    QTest::newRow("null file") << "Command16"
+                               << "Text12"
+                               << "*.*";
+    QTest::newRow("wad.cfg") << "Command17"
+                             << "Text14"
+                             << "wad cfg file (wad.cfg)|wad.cfg";
+    QTest::newRow("lights.rad") << "Command56"
+                                << "Text37"
+                                << "lights rad file (lights.rad)|lights.rad";
+    QTest::newRow("game") << "Command3"
+                          << "Text6"
+                          << "Game Executable (hl.exe)|hl.exe";
+}
+
+void TestPickers::singleFilePickers()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(QString, filter);
+
+    auto* target = control<QLineEdit>(box);
+    auto* mapName = control<QLabel>("Label33");
+    QVERIFY(target && mapName);
+    target->setText("typed before");
+
+    m_answers << QString(); // cancel
+    click(button);
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].filter, filter);
+    QCOMPARE(target->text(), QStringLiteral("typed before"));
+    QCOMPARE(mapName->text(), QStringLiteral("Label33"));
+
+    const QString chosen = m_fixture->writeFile("in a folder/chosen file.map");
+    m_answers << QDir::fromNativeSeparators(chosen);
+    click(button);
+    QCOMPARE(target->text(), chosen);
+    QCOMPARE(mapName->text(),
+             button == "Command2" ? QStringLiteral("chosen file") : QStringLiteral("Label33"));
+}
+
+void TestPickers::mapName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("de_test.map") << "de_test.map"
+                                 << "de_test";
+    QTest::newRow("upper-case extension") << "Arena.MAP"
+                                          << "Arena";
+    QTest::newRow("another extension goes the same way") << "box.rmf"
+                                                         << "box";
+    QTest::newRow("shorter than four: whole title") << "a.m"
+                                                    << "a.m";
+    QTest::newRow("one character") << "m"
+                                   << "m";
+}
+
+void TestPickers::mapName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, expected);
+
+    auto* source = control<QLineEdit>("Text1");
+    auto* mapName = control<QLabel>("Label33");
+    QVERIFY(source && mapName);
+    m_answers << QDir::fromNativeSeparators(m_fixture->writeFile("maps/" + title));
+    click("Command2");
+    QCOMPARE(mapName->text(), expected);
+    QCOMPARE(source->text(), m_fixture->path("maps/" + title));
+
+    // Typing another path leaves the name as picked.
+    source->setText(m_fixture->path("other.map"));
+    QCOMPARE(mapName->text(), expected);
+}
+
+void TestPickers::initialFolder_data()
+{
+    QTest::addColumn<QString>("mapFolder");
+    QTest::addColumn<QString>("wadFolder");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList sourceThenHull{"Command2", "Command15"};
+    QTest::newRow("map folder carried to the hull picker")
+        << "/maps"
+        << "" << sourceThenHull << QStringList{"/maps", "/maps"};
+    QTest::newRow("blank map folder sets none") << "   "
+                                                << "" << sourceThenHull << QStringList{"", ""};
+    QTest::newRow("map folder taken untrimmed") << " /maps "
+                                                << "" << sourceThenHull << QStringList{" /maps ", " /maps "};
+    QTest::newRow("hull picker first has none")
+        << "/maps"
+        << "" << QStringList{"Command15", "Command2"} << QStringList{"", "/maps"};
+    QTest::newRow("wad Add sets the wad folder")
+        << ""
+        << "/wads" << QStringList{"Command18", "Command16", "Command3"}
+        << QStringList{"/wads", "/wads", "/wads"};
+    QTest::newRow("the later setter wins")
+        << "/maps"
+        << "/wads" << QStringList{"Command2", "Command18", "Command17", "Command2"}
+        << QStringList{"/maps", "/wads", "/wads", "/maps"};
+}
+
+void TestPickers::initialFolder()
+{
+    QFETCH(QString, mapFolder);
+    QFETCH(QString, wadFolder);
+    QFETCH(QStringList, buttons);
+    QFETCH(QStringList, expected);
+
+    control<QLineEdit>("Text7")->setText(mapFolder);
+    control<QLineEdit>("Text8")->setText(wadFolder);
+    for (const QString& button : buttons)
+        click(button); // every dialog cancelled
+    QStringList folders;
+    for (const Showing& showing : m_shown)
+        folders << showing.initialFolder;
+    QCOMPARE(folders, expected);
+}
+
+void TestPickers::initialFolderNeverCleared()
+{
+    auto* mapFolder = control<QLineEdit>("Text7");
+    QVERIFY(mapFolder);
+    mapFolder->setText("/maps");
+    click("Command2");
+    mapFolder->setText("");
+    click("Command2");
+    click("Command15");
+    QCOMPARE(m_shown.size(), 3);
+    QCOMPARE(m_shown[1].initialFolder, QStringLiteral("/maps"));
+    QCOMPARE(m_shown[2].initialFolder, QStringLiteral("/maps"));
+}
+
+void TestPickers::nameFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("description with its pattern")
+        << "Map File(*.map)|*.map" << QStringList{"Map File(*.map)"};
+    QTest::newRow("one file") << "wad cfg file (wad.cfg)|wad.cfg" << QStringList{"wad cfg file (wad.cfg)"};
+    QTest::newRow("bare *.* offers all files") << "*.*" << QStringList{"All Files (*)"};
+    QTest::newRow("description without its pattern") << "Maps|*.map" << QStringList{"Maps (*.map)"};
+}
+
+void TestPickers::nameFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    QCOMPARE(NameFilters(filter), expected);
+}
+
+void TestPickers::wadList_data()
+{
+    QTest::addColumn<QStringList>("added"); // files under the temporary folder; "" cancels the dialog
+    QTest::addColumn<int>("selectRow");     // -1: nothing selected
+    QTest::addColumn<QString>("button");    // pressed after the adds, or empty
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("paths");
+
+    QTest::newRow("one wad") << QStringList{"a/halflife.wad"} << -1 << "" << QStringList{"halflife.wad"}
+                             << QStringList{"a/halflife.wad"};
+    QTest::newRow("cancel adds nothing") << QStringList{""} << -1 << "" << QStringList{} << QStringList{};
+    QTest::newRow("same title from two folders")
+        << QStringList{"a/halflife.wad", "b/halflife.wad"} << -1 << "" << QStringList{"halflife.wad"}
+        << QStringList{"a/halflife.wad"};
+    QTest::newRow("titles are case-sensitive")
+        << QStringList{"a/halflife.wad", "b/Halflife.wad"} << -1 << ""
+        << QStringList{"halflife.wad", "Halflife.wad"} << QStringList{"a/halflife.wad", "b/Halflife.wad"};
+    QTest::newRow("remove the middle of three")
+        << QStringList{"a/one.wad", "b/two.wad", "c/three.wad"} << 1 << "Command19"
+        << QStringList{"one.wad", "three.wad"} << QStringList{"a/one.wad", "c/three.wad"};
+    QTest::newRow("remove the last") << QStringList{"a/one.wad", "b/two.wad"} << 1 << "Command19"
+                                     << QStringList{"one.wad"} << QStringList{"a/one.wad"};
+    QTest::newRow("remove with nothing selected")
+        << QStringList{"a/one.wad", "b/two.wad"} << -1 << "Command19" << QStringList{"one.wad", "two.wad"}
+        << QStringList{"a/one.wad", "b/two.wad"};
+    QTest::newRow("remove on an empty list")
+        << QStringList{} << -1 << "Command19" << QStringList{} << QStringList{};
+    QTest::newRow("clear") << QStringList{"a/one.wad", "b/two.wad"} << 0 << "Command20" << QStringList{}
+                           << QStringList{};
+}
+
+void TestPickers::wadList()
+{
+    QFETCH(QStringList, added);
+    QFETCH(int, selectRow);
+    QFETCH(QString, button);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, paths);
+
+    auto* list1 = control<QListWidget>("List1");
+    auto* list2 = control<QListWidget>("List2");
+    QVERIFY(list1 && list2);
+    for (const QString& file : added) {
+        m_answers << (file.isEmpty() ? QString() : QDir::fromNativeSeparators(m_fixture->writeFile(file)));
+        click("Command18");
+    }
+    for (const Showing& showing : m_shown)
+        QCOMPARE(showing.filter, QStringLiteral("Wad File(*.wad)|*.wad"));
+    if (selectRow >= 0)
+        list1->setCurrentRow(selectRow);
+    else
+        list1->clearSelection();
+    if (!button.isEmpty())
+        click(button);
+
+    QStringList expectedPaths;
+    for (const QString& path : paths)
+        expectedPaths << m_fixture->path(path);
+    QCOMPARE(texts(*list1), titles);
+    QCOMPARE(texts(*list2), expectedPaths);
+    if (button == "Command19")
+        QVERIFY(list1->selectedItems().isEmpty());
+}
+
+void TestPickers::folderPickerOk_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("map files") << "Command4"
+                               << "1"
+                               << "Map Files Path"
+                               << "Text7";
+    QTest::newRow("wad files") << "Command5"
+                               << "2"
+                               << "Wad Files Path"
+                               << "Text8";
+    QTest::newRow("compiled maps") << "Command6"
+                                   << "3"
+                                   << "Bsp Files Path"
+                                   << "Text9";
+}
+
+// Moving nowhere, "Ok" answers the folder the list starts in: the process's current folder.
+void TestPickers::folderPickerOk()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, tag);
+    QFETCH(QString, caption);
+    QFETCH(QString, box);
+
+    const QString start = m_fixture->makeFolder("start here");
+    QVERIFY(QDir::setCurrent(start));
+    QStringList boxes{"Text7", "Text8", "Text9"};
+    for (const QString& name : boxes)
+        control<QLineEdit>(name)->setText("before");
+
+    m_form->show();
+    click(opener);
+    QPointer<Form2> picker = openFolderPicker();
+    QVERIFY(picker);
+    QVERIFY(!m_form->isEnabled());
+    QVERIFY(picker->isEnabled());
+    QCOMPARE(picker->windowTitle(), caption);
+    QCOMPARE(picker->size(), QSize(305, 409));
+    auto* label1 = picker->findChild<QLabel*>("Label1");
+    QVERIFY(label1);
+    QCOMPARE(label1->text(), tag);
+    QVERIFY(!label1->isVisible());
+    QVERIFY(picker->findChild<QTreeView*>("Dir1"));
+
+    auto* ok = picker->findChild<QAbstractButton*>("Command1");
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QStringLiteral("Ok"));
+    ok->click();
+    QVERIFY(m_form->isEnabled());
+    QTRY_VERIFY(picker.isNull());
+    for (const QString& name : boxes)
+        QCOMPARE(control<QLineEdit>(name)->text(), name == box ? start : QStringLiteral("before"));
+}
+
+void TestPickers::folderPickerMoved()
+{
+    QVERIFY(QDir::setCurrent(m_fixture->makeFolder("start")));
+    const QString chosen = m_fixture->makeFolder("elsewhere/deeper");
+    click("Command5");
+    Form2* picker = openFolderPicker();
+    QVERIFY(picker);
+    auto* dir1 = picker->findChild<QTreeView*>("Dir1");
+    auto* model = qobject_cast<QFileSystemModel*>(dir1->model());
+    QVERIFY(model);
+    dir1->setCurrentIndex(model->index(QDir::fromNativeSeparators(chosen)));
+    picker->findChild<QAbstractButton*>("Command1")->click();
+    QCOMPARE(control<QLineEdit>("Text8")->text(), chosen);
+
+    // A second opening starts afresh at the current folder, not at the box's folder.
+    click("Command5");
+    picker = openFolderPicker();
+    QVERIFY(picker);
+    QCOMPARE(picker->currentPath(), m_fixture->path("start"));
+    picker->findChild<QAbstractButton*>("Command2")->click();
+    QCOMPARE(control<QLineEdit>("Text8")->text(), chosen);
+}
+
+void TestPickers::folderPickerDismissed_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("Escape in the folder list") << "escape in list";
+    QTest::newRow("close request") << "close";
+}
+
+void TestPickers::folderPickerDismissed()
+{
+    QFETCH(QString, how);
+
+    auto* box = control<QLineEdit>("Text8");
+    box->setText("kept");
+    m_form->show();
+    click("Command5");
+    QPointer<Form2> picker = openFolderPicker();
+    QVERIFY(picker);
+    QVERIFY(!m_form->isEnabled());
+
+    if (how == "cancel") {
+        auto* cancel = picker->findChild<QAbstractButton*>("Command2");
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        cancel->click();
+    } else if (how == "escape") {
+        QTest::keyClick(picker, Qt::Key_Escape);
+    } else if (how == "escape in list") {
+        QTest::keyClick(picker->findChild<QTreeView*>("Dir1"), Qt::Key_Escape);
+    } else {
+        QVERIFY(picker->close());
+    }
+    QVERIFY(m_form->isEnabled());
+    QTRY_VERIFY(picker.isNull());
+    QCOMPARE(box->text(), QStringLiteral("kept"));
+}
+
+void TestPickers::editorButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text"); // %1 stands for the temporary folder
+    QTest::addColumn<bool>("starts");
+
+    QTest::newRow("hull file, blanks in its path") << "Command26"
+                                                   << "Text11"
+                                                   << "%1/my cfg/hulls.txt" << true;
+    QTest::newRow("null file") << "Command23"
+                               << "Text12"
+                               << "%1/my cfg/hulls.txt" << true;
+    QTest::newRow("wad.cfg") << "Command24"
+                             << "Text14"
+                             << "%1/my cfg/hulls.txt" << true;
+    QTest::newRow("lights.rad") << "Command55"
+                                << "Text37"
+                                << "%1/my cfg/hulls.txt" << true;
+    QTest::newRow("empty") << "Command26"
+                           << "Text11"
+                           << "" << false;
+    QTest::newRow("blanks only") << "Command23"
+                                 << "Text12"
+                                 << "   " << false;
+    QTest::newRow("missing file") << "Command24"
+                                  << "Text14"
+                                  << "%1/my cfg/missing.txt" << false;
+    QTest::newRow("a folder") << "Command55"
+                              << "Text37"
+                              << "%1/my cfg" << false;
+}
+
+void TestPickers::editorButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, starts);
+
+    m_fixture->writeFile("my cfg/hulls.txt");
+    const QString file = QDir::toNativeSeparators(QString(text).replace("%1", m_fixture->dir.path()));
+    control<QLineEdit>(box)->setText(file);
+    click(button);
+
+    QCOMPARE(m_fixture->launcher.launched.size(), starts ? 1 : 0);
+    QVERIFY(m_fixture->messages.shown.isEmpty());
+    if (!starts)
+        return;
+    const LaunchRequest& request = m_fixture->launcher.launched.constFirst();
+    QCOMPARE(request.kind, LaunchKind::Editor);
+    QCOMPARE(request.program, QStringLiteral("notepad"));
+    QCOMPARE(request.arguments, QStringList{file});
+    QCOMPARE(request.nativeArguments, file);
+    QCOMPARE(request.style, WindowStyle::NormalWithFocus);
+}
+
+void TestPickers::editorLaunchFailureIsShown()
+{
+    m_fixture->launcher.fail = true;
+    control<QLineEdit>("Text11")->setText(m_fixture->writeFile("hulls.txt"));
+    click("Command26");
+    QCOMPARE(m_fixture->messages.shown.size(), 1);
+    QVERIFY(m_fixture->messages.shown[0].contains("notepad"));
+}
+
+QTEST_MAIN(TestPickers)
+#include "test_pickers.moc"
