@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -159,6 +160,9 @@ private slots:
     {
         Form6 credits;
         QCOMPARE(credits.palette().color(QPalette::Window), QColor(0, 255, 255));
+        const QPoint offCentre =
+            credits.geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2, "not centred on the screen");
         auto* frame = credits.findChild<QWidget*>("Frame1");
         auto* image = credits.findChild<QWidget*>("Image1");
         QVERIFY(frame);
