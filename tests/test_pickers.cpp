@@ -6,12 +6,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace vbc;
@@ -61,6 +63,8 @@ private slots:
     void initialFolderNeverCleared();
     void nameFilters_data();
     void nameFilters();
+    void realDialog_data();
+    void realDialog();
     void wadList_data();
     void wadList();
 
@@ -284,6 +288,49 @@ void TestPickers::nameFilters()
     QFETCH(QString, filter);
     QFETCH(QStringList, expected);
     QCOMPARE(NameFilters(filter), expected);
+}
+
+// Without an answerer the dialog is a real one; the test plays the user on it.
+void TestPickers::realDialog_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestPickers::realDialog()
+{
+    QFETCH(bool, accept);
+
+    FileDialog::SetAnswerer(nullptr);
+    const QString folder = m_fixture->makeFolder("maps");
+    const QString file = m_fixture->writeFile("maps/de_real.map");
+    FileDialog dialog;
+    dialog.setInitialFolder(folder);
+    dialog.setFilter("Map File(*.map)|*.map");
+
+    QStringList filters;
+    QString directory;
+    QTimer::singleShot(0, this, [&]() {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        filters = shown->nameFilters();
+        directory = QDir::toNativeSeparators(shown->directory().absolutePath());
+        if (!accept) {
+            shown->reject();
+            return;
+        }
+        shown->selectFile(file);
+        static_cast<QDialog*>(shown)->accept();
+    });
+    dialog.ShowOpen(m_form.get());
+
+    QCOMPARE(filters, QStringList{"Map File(*.map)"});
+    QCOMPARE(directory, folder);
+    QCOMPARE(dialog.fileName(), accept ? file : QString());
+    if (accept)
+        QCOMPARE(dialog.fileTitle(), QStringLiteral("de_real.map"));
 }
 
 void TestPickers::wadList_data()
