@@ -109,8 +109,8 @@ const PathLine kPathLines[] = {
 // clang-format on
 
 constexpr int kFrameMargin = 4;
-// What the RAD tab's own tab control takes from its size for its tabs and border.
-constexpr QSize kInnerTabFrame(4, 25);
+// What a tab control takes from its size for its row of tabs and its border, with a little to spare.
+constexpr QSize kTabFrame(6, 27);
 constexpr int kPathBoxWidth = 300;
 constexpr int kBrowseWidth = 28;
 constexpr int kEditWidth = 20;
@@ -150,9 +150,9 @@ void FileRow(Column& column, const char* box, QString S::*field, const char* bro
         .button(edit, QStringLiteral("E"), kEditWidth);
 }
 
-void BuildGeneral(FormBuilder& b, QWidget* page)
+void BuildGeneral(FormBuilder& b, QWidget* page, QSize pageSize)
 {
-    QGroupBox* files = b.frame(page, QRect(kFrameMargin, 4, kTabPageSize.width() - 2 * kFrameMargin, 50),
+    QGroupBox* files = b.frame(page, QRect(kFrameMargin, 4, pageSize.width() - 2 * kFrameMargin, 50),
                                QStringLiteral("Files"));
     b.label(files, 12, 24, QStringLiteral("Source File:"));
     b.box(files, QRect(80, 21, 716, 20), "Text1", &S::SourceMapPath);
@@ -188,9 +188,9 @@ void BuildGeneral(FormBuilder& b, QWidget* page)
     column.row().pair("Option5", QStringLiteral("Kb"));
 }
 
-void BuildCsg(FormBuilder& b, QWidget* page)
+void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
 {
-    QGroupBox* frame = FillingFrame(b, page, kTabPageSize, 4, QStringLiteral("CSG Compiling Options"));
+    QGroupBox* frame = FillingFrame(b, page, pageSize, 4, QStringLiteral("CSG Compiling Options"));
     Column left(b, frame, 10, 24);
     for (const CheckLine& line : kCsgChecks)
         left.check(line);
@@ -235,9 +235,9 @@ void BuildCsg(FormBuilder& b, QWidget* page)
     list2->hide();
 }
 
-void BuildBsp(FormBuilder& b, QWidget* page)
+void BuildBsp(FormBuilder& b, QWidget* page, QSize pageSize)
 {
-    QGroupBox* frame = FillingFrame(b, page, kTabPageSize, 4, QStringLiteral("BSP Compiling Options"));
+    QGroupBox* frame = FillingFrame(b, page, pageSize, 4, QStringLiteral("BSP Compiling Options"));
     Column column(b, frame, 10, 24);
     for (const CheckLine& line : kBspChecks)
         column.check(line);
@@ -247,10 +247,10 @@ void BuildBsp(FormBuilder& b, QWidget* page)
     column.row().pair("Option10");
 }
 
-void BuildVis(FormBuilder& b, QWidget* page)
+void BuildVis(FormBuilder& b, QWidget* page, QSize pageSize)
 {
     b.check(page, 10, 8, {"Check4", "Perform Vis", &S::PerformVis});
-    QGroupBox* frame = b.frame(page, QRect(kFrameMargin, 32, kTabPageSize.width() - 2 * kFrameMargin, 120),
+    QGroupBox* frame = b.frame(page, QRect(kFrameMargin, 32, pageSize.width() - 2 * kFrameMargin, 120),
                                QStringLiteral("VIS Compiling Options"));
     Column column(b, frame, 10, 24);
     column.caption(
@@ -291,15 +291,15 @@ void BuildRadPage2(FormBuilder& b, QWidget* page, QSize pageSize)
     FileRow(column, "Text37", &S::LightsFile, "Command56", "Command55");
 }
 
-void BuildRad(FormBuilder& b, QWidget* page)
+void BuildRad(FormBuilder& b, QWidget* page, QSize pageSize)
 {
     b.check(page, 10, 6, {"Check5", "Perform Rad", &S::PerformRad});
     auto* pages = new QTabWidget(page);
     pages->setObjectName(QStringLiteral("SSTab2"));
-    pages->setGeometry(2, 28, kTabPageSize.width() - 4, kTabPageSize.height() - 30);
-    const QSize pageSize = pages->size() - kInnerTabFrame;
-    BuildRadPage1(b, AddPage(*pages, QStringLiteral("Page 1")), pageSize);
-    BuildRadPage2(b, AddPage(*pages, QStringLiteral("Page 2")), pageSize);
+    pages->setGeometry(2, 28, pageSize.width() - 4, pageSize.height() - 30);
+    const QSize innerSize = pages->size() - kTabFrame;
+    BuildRadPage1(b, AddPage(*pages, QStringLiteral("Page 1")), innerSize);
+    BuildRadPage2(b, AddPage(*pages, QStringLiteral("Page 2")), innerSize);
     pages->setCurrentIndex(0);
 }
 
@@ -324,11 +324,12 @@ void BuildPaths(FormBuilder& b, QWidget* page)
 
 void BuildTabs(FormBuilder& builder, QTabWidget& tabs)
 {
-    BuildGeneral(builder, AddPage(tabs, QStringLiteral("General")));
-    BuildCsg(builder, AddPage(tabs, QStringLiteral("CSG")));
-    BuildBsp(builder, AddPage(tabs, QStringLiteral("BSP")));
-    BuildVis(builder, AddPage(tabs, QStringLiteral("VIS")));
-    BuildRad(builder, AddPage(tabs, QStringLiteral("RAD")));
+    const QSize pageSize = tabs.size() - kTabFrame;
+    BuildGeneral(builder, AddPage(tabs, QStringLiteral("General")), pageSize);
+    BuildCsg(builder, AddPage(tabs, QStringLiteral("CSG")), pageSize);
+    BuildBsp(builder, AddPage(tabs, QStringLiteral("BSP")), pageSize);
+    BuildVis(builder, AddPage(tabs, QStringLiteral("VIS")), pageSize);
+    BuildRad(builder, AddPage(tabs, QStringLiteral("RAD")), pageSize);
     BuildPaths(builder, AddPage(tabs, QStringLiteral("Paths")));
     tabs.setCurrentIndex(0);
 }
