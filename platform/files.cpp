@@ -7,10 +7,14 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace vbc {
 
-QString ApplicationFolder()
+QString ProgramFolder()
 {
     QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
     while (folder.size() > 1 && folder.endsWith(QDir::separator()))
@@ -38,9 +42,11 @@ bool FolderExists(const QString& path)
 
 namespace {
 
-QString describe(const QString& path, const QString& reason)
+bool fail(QString* error, const QString& path, const QString& reason)
 {
-    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
 }
 
 bool commit(QSaveFile& out, QString* error)
@@ -48,52 +54,42 @@ bool commit(QSaveFile& out, QString* error)
     // QSaveFile::commit() does not notice a buffered write that fails when it is flushed (a full disk),
     // so flush first and give up on the new file if that fails.
     if (!out.flush()) {
-        if (error)
-            *error = describe(out.fileName(), out.errorString());
+        const QString reason = out.errorString();
         out.cancelWriting();
         out.commit();
-        return false;
+        return fail(error, out.fileName(), reason);
     }
-    if (out.commit())
-        return true;
-    if (error)
-        *error = describe(out.fileName(), out.errorString());
-    return false;
+    return out.commit() || fail(error, out.fileName(), out.errorString());
 }
 
 } // namespace
 
 bool CopyFile(const QString& source, const QString& destination, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = describe(source, in.errorString());
-        return false;
+    if (!QFileInfo(source).isFile())
+        return fail(error, source, QStringLiteral("No such file"));
+
+    // The copy goes to a new file beside the destination, renamed over it once whole. The system's own
+    // copy is used: a map can be large, and the game's folder is no place for a half-copied one.
+    QTemporaryFile part(destination + QStringLiteral(".XXXXXX"));
+    part.setAutoRemove(false);
+    if (!part.open())
+        return fail(error, destination, part.errorString());
+    const QString partName = part.fileName();
+    part.close();
+
+    std::error_code code;
+    const std::filesystem::path target = QFileInfo(destination).filesystemAbsoluteFilePath();
+    const std::filesystem::path temporary = QFileInfo(partName).filesystemAbsoluteFilePath();
+    std::filesystem::copy_file(QFileInfo(source).filesystemAbsoluteFilePath(), temporary,
+                               std::filesystem::copy_options::overwrite_existing, code);
+    if (!code)
+        std::filesystem::rename(temporary, target, code);
+    if (code) {
+        QFile::remove(partName);
+        return fail(error, destination, QString::fromLocal8Bit(code.message()));
     }
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = describe(destination, out.errorString());
-        return false;
-    }
-    constexpr qint64 chunk = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray bytes = in.read(chunk);
-        if (bytes.isEmpty() && in.error() != QFileDevice::NoError) {
-            if (error)
-                *error = describe(source, in.errorString());
-            out.cancelWriting();
-            return false;
-        }
-        if (out.write(bytes) != bytes.size()) {
-            if (error)
-                *error = describe(destination, out.errorString());
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return commit(out, error);
+    return true;
 }
 
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error)
@@ -105,16 +101,13 @@ bool WriteTextLines(const QString& path, const QStringList& lines, QString* erro
         bytes += "\r\n";
     }
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = describe(path, out.errorString());
-        return false;
-    }
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(error, path, out.errorString());
     if (out.write(bytes) != bytes.size()) {
-        if (error)
-            *error = describe(path, out.errorString());
+        const QString reason = out.errorString();
         out.cancelWriting();
-        return false;
+        out.commit();
+        return fail(error, path, reason);
     }
     return commit(out, error);
 }

@@ -6,7 +6,7 @@
 namespace vbc {
 
 // The folder that holds the running program, in native form, without a trailing separator.
-QString ApplicationFolder();
+QString ProgramFolder();
 
 // Joins a folder and a file name with the platform's own separator.
 QString JoinPath(const QString& folder, const QString& name);

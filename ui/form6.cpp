@@ -98,6 +98,8 @@ void Form6::createGui()
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(kTimerInterval);
+    // A coarse timer may fire up to 5% early; the credits stay the full five seconds.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &Form6::requestEnd);
 }
 

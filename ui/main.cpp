@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(vbc::ApplicationIcon());
 
     vbc::MessageBoxSink messages;
-    vbc::Services services{vbc::ApplicationFolder(), vbc::SystemLauncher(), messages};
+    vbc::Services services{vbc::ProgramFolder(), vbc::SystemLauncher(), messages};
     vbc::Form1 window(services);
     window.show();
     return app.exec();
