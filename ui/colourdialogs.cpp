@@ -1,5 +1,7 @@
 #include "colourdialogs.h"
 
+#include "controls.h"
+
 #include "form1.h"
 #include "form4.h"
 #include "form5.h"
@@ -32,20 +34,6 @@ QLabel* makeLabel(QWidget& parent, const QString& name, const QString& text, Twi
     label->setAlignment(Qt::AlignCenter);
     PlaceInTwips(*label, place);
     return label;
-}
-
-QString element(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-void centreOnScreen(QWidget& window, const QWidget& near)
-{
-    const QScreen* screen = near.screen() ? near.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
 }
 
 // The dialog is a window of its own rather than a child of the main window: disabling the main window
@@ -121,14 +109,14 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
     static const char* const letters[3] = {"R", "G", "B"};
     for (int i = 0; i < 3; ++i) {
         const int left = layout.columnLefts[i];
-        m_letters[i] = makeLabel(*this, element("Label2", i), QLatin1String(letters[i]),
+        m_letters[i] = makeLabel(*this, ElementName("Label2", i), QLatin1String(letters[i]),
                                  {left, layout.letterTop, kColumnWidth, kLabelHeight});
         m_letters[i]->setFont(letterFont);
         SetBackColour(*m_letters[i], Qt::black);
 
         // Position 0 stands at the top; the arrow and page keys move the thumb the way they point.
         auto* slider = new QSlider(Qt::Vertical, this);
-        slider->setObjectName(element("Slider1", i));
+        slider->setObjectName(ElementName("Slider1", i));
         slider->setRange(0, layout.maximum);
         slider->setSingleStep(1);
         slider->setPageStep(5);
@@ -140,7 +128,7 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
         connect(slider, &QSlider::valueChanged, this, [this, i]() { dotheproc(static_cast<qint16>(i)); });
         m_sliders[i] = slider;
 
-        m_values[i] = makeLabel(*this, element("Label1", i), QLatin1String(layout.valueText),
+        m_values[i] = makeLabel(*this, ElementName("Label1", i), QLatin1String(layout.valueText),
                                 {left, layout.valueTop, kColumnWidth, kLabelHeight});
     }
     m_tag = makeLabel(*this, QStringLiteral("Label3"), QStringLiteral("Label3"), layout.tag);
@@ -158,7 +146,7 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
         close();
     });
 
-    centreOnScreen(*this, mainWindow);
+    CentreOnScreen(*this, mainWindow.screen());
 }
 
 void ColourWindow::SetColourTarget(const QString& tag)
@@ -213,7 +201,9 @@ void OpenForm5(QWidget& mainWindow, const QString& tag)
     if (!row)
         return;
     auto* dialog = createDialog<Form5>(mainWindow);
-    const auto component = [&](int i) { return RoundToWhole(boxNumber(mainWindow, element(row->boxes, i))); };
+    const auto component = [&](int i) {
+        return RoundToWhole(boxNumber(mainWindow, ElementName(row->boxes, i)));
+    };
     dialog->DoColors(component(0), component(1), component(2));
     showDialog(*dialog, mainWindow, tag);
 }

@@ -1,5 +1,7 @@
 #include "custompairs.h"
 
+#include "controls.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QWidget>
@@ -71,11 +73,6 @@ const CustomPair* FindCustomPair(const QString& group)
             return &pair;
     }
     return nullptr;
-}
-
-QString ElementName(const char* array, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
 }
 
 void ApplyPairState(QWidget& form, const CustomPair& pair, bool custom)

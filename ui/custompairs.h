@@ -32,9 +32,6 @@ struct CustomPair
 const QList<CustomPair>& CustomPairs();
 const CustomPair* FindCustomPair(const QString& group);
 
-// The name of element `index` of a control array, such as "Option2(1)".
-QString ElementName(const char* array, int index);
-
 // Makes the pair's controls usable or not as its kind says; leaves every text as it is.
 void ApplyPairState(QWidget& form, const CustomPair& pair, bool custom);
 

@@ -2,6 +2,7 @@
 
 #include "colourdialogs.h"
 #include "compileaction.h"
+#include "controls.h"
 #include "custompairs.h"
 #include "form1tabs.h"
 #include "lifecycle.h"
@@ -92,11 +93,7 @@ void Form1::showEvent(QShowEvent* event)
 {
     if (!m_placed) {
         m_placed = true;
-        if (const QScreen* screen = this->screen()) {
-            QRect placed = frameGeometry();
-            placed.moveCenter(screen->availableGeometry().center());
-            move(placed.topLeft());
-        }
+        CentreOnScreen(*this, screen());
     }
     QWidget::showEvent(event);
 }

@@ -1,5 +1,7 @@
 #include "form2.h"
 
+#include "controls.h"
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileSystemModel>
@@ -42,8 +44,7 @@ Form2::Form2(QWidget& mainWindow)
         winId();
         windowHandle()->setTransientParent(main);
     }
-    if (const QScreen* screen = mainWindow.screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this, mainWindow.screen());
 }
 
 void Form2::createGui()

@@ -1,5 +1,7 @@
 #include "form5.h"
 
+#include "controls.h"
+
 #include "textnumber.h"
 
 #include <QLabel>
@@ -85,8 +87,7 @@ void Form5::WriteBack()
     if (!main || !row)
         return;
     for (int i = 0; i < 3; ++i) {
-        if (auto* box =
-                main->findChild<QLineEdit*>(QStringLiteral("%1(%2)").arg(QLatin1String(row->boxes)).arg(i)))
+        if (auto* box = main->findChild<QLineEdit*>(ElementName(row->boxes, i)))
             box->setText(Value(i)->text());
     }
 }

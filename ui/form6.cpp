@@ -1,5 +1,7 @@
 #include "form6.h"
 
+#include "controls.h"
+
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -55,8 +57,7 @@ Form6::Form6(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Velmora Batch Compiler"));
     createGui();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 void Form6::createGui()

@@ -1,5 +1,6 @@
 #include "formbuilder.h"
 
+#include "controls.h"
 #include "custompairs.h"
 
 #include <QButtonGroup>

@@ -1,5 +1,7 @@
 #include "steppers.h"
 
+#include "controls.h"
+
 #include "form1.h"
 #include "textnumber.h"
 
@@ -37,7 +39,7 @@ enum class Direction { Down, Up };
 
 QAbstractButton* customAlternative(Form1& form, const char* pair)
 {
-    return form.findChild<QAbstractButton*>(QStringLiteral("%1(1)").arg(QLatin1String(pair)));
+    return form.findChild<QAbstractButton*>(ElementName(pair, 1));
 }
 
 void normaliseSeparator(QLineEdit& box)
