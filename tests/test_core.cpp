@@ -34,12 +34,6 @@ CompileSettings secondExampleSettings()
     return s;
 }
 
-// Table texts write %1 for the temporary folder.
-QString inFolder(QString text, const Fixture& f)
-{
-    return text.replace(QStringLiteral("%1"), f.dir.path());
-}
-
 QStringList scriptLines(const QString& path)
 {
     return QString::fromUtf8(vbc::test::readAll(path)).split(QStringLiteral("\r\n"));
@@ -313,7 +307,7 @@ void TestCore::fileSwitches()
     Fixture f;
     if (!name.isEmpty())
         f.writeFile(name);
-    const QString path = inFolder(text, f);
+    const QString path = f.inFolder(text);
 
     // The same rule serves the three geometry-tool files and the lights file.
     const QList<std::pair<QString CompileSettings::*, QString>> switches = {
@@ -441,8 +435,8 @@ void TestCore::compilePreconditions()
     f.makeFolder(QStringLiteral("maps"));
     CompileSettings s;
     s.MapName = QStringLiteral("de_x");
-    s.SourceMapPath = inFolder(source, f);
-    s.CompiledMapsFolder = inFolder(output, f);
+    s.SourceMapPath = f.inFolder(source);
+    s.CompiledMapsFolder = f.inFolder(output);
 
     StartCompile(s, f.services);
     QCOMPARE(f.messages.shown, QStringList{message});
@@ -610,12 +604,12 @@ void TestCore::runMapMessages()
     f.makeFolder(QStringLiteral("maps"));
     CompileSettings s;
     s.MapName = QStringLiteral("de_test");
-    s.GameExecutable = inFolder(game, f);
-    s.CompiledMapsFolder = inFolder(folder, f);
+    s.GameExecutable = f.inFolder(game);
+    s.CompiledMapsFolder = f.inFolder(folder);
     s.SourceMapPath = source;
 
     RunMap(s, f.services);
-    QCOMPARE(f.messages.shown, QStringList{inFolder(message, f)});
+    QCOMPARE(f.messages.shown, QStringList{f.inFolder(message)});
     QVERIFY(f.launcher.launched.isEmpty());
 }
 

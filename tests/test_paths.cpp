@@ -95,7 +95,7 @@ void TestPaths::filters()
     Fixture f;
     f.writeFile(QStringLiteral("hl.exe"));
     f.makeFolder(QStringLiteral("dir"));
-    const QString value = QString(text).replace(QStringLiteral("%1"), f.dir.path());
+    const QString value = f.inFolder(text);
     QStringList lines(5);
     lines[0] = QStringLiteral("-dev");
     lines[line - 1] = value;

@@ -557,7 +557,7 @@ void TestPickers::editorButtons()
     QFETCH(bool, starts);
 
     m_fixture->writeFile("my cfg/hulls.txt");
-    const QString file = QDir::toNativeSeparators(QString(text).replace("%1", m_fixture->dir.path()));
+    const QString file = QDir::toNativeSeparators(m_fixture->inFolder(text));
     control<QLineEdit>(box)->setText(file);
     click(button);
 

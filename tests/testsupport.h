@@ -46,6 +46,9 @@ struct Fixture
 
     QString path(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
 
+    // Table texts write %1 for the temporary folder.
+    QString inFolder(QString text) const { return text.replace(QStringLiteral("%1"), dir.path()); }
+
     QString writeFile(const QString& name, const QByteArray& bytes = "x") const
     {
         const QString file = path(name);
