@@ -24,10 +24,11 @@ bool displayAvailable()
 int main(int argc, char* argv[])
 {
     if (!displayAvailable()) {
-        std::fprintf(stderr,
-                     "velmora-batch-compiler: no display found; to start it under a virtual display, "
-                     "run: xvfb-run -a %s\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "velmora-batch-compiler: no display found; to start it under a virtual display, install xvfb and "
+            "run: xvfb-run -a %s\n",
+            argv[0]);
         return 1;
     }
     QApplication app(argc, argv);
