@@ -5,12 +5,15 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <cmath>
 
 namespace vbc {
 
@@ -31,9 +34,10 @@ constexpr int kColourBoxWidth = 38;
 constexpr int kStepButtonWidth = 20;
 constexpr int kSmallButtonWidth = 16;
 
-int TextWidth(const QWidget* widget)
+// A one-line plain text's width; a label's size hint would lay the text out a second time.
+int TextAdvance(const QWidget& widget, const QString& text)
 {
-    return widget->sizeHint().width();
+    return int(std::ceil(QFontMetricsF(widget.font()).horizontalAdvance(text))) + 1;
 }
 
 } // namespace
@@ -89,7 +93,7 @@ QLabel* FormBuilder::label(QWidget* parent, int x, int y, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(x, y, TextWidth(label), kLabelHeight);
+    label->setGeometry(x, y, TextAdvance(*label, text), kLabelHeight);
     return label;
 }
 
@@ -98,7 +102,7 @@ QCheckBox* FormBuilder::check(QWidget* parent, int x, int y, const CheckLine& li
     auto* box = new QCheckBox(QString::fromLatin1(line.caption), parent);
     box->setObjectName(QString::fromLatin1(line.name));
     box->setChecked(m_start.*line.field);
-    box->setGeometry(x, y, TextWidth(box), kCheckHeight);
+    box->setGeometry(x, y, box->sizeHint().width(), kCheckHeight);
     m_fields.flags.append({line.field, box});
     return box;
 }
@@ -139,9 +143,10 @@ QWidget* Row::group(const char* name, const QStringList& captions, int selected,
         auto* option = new QRadioButton(captions[i], container);
         option->setObjectName(ElementName(name, i));
         option->setChecked(i == selected);
-        option->setGeometry(x, 1, TextWidth(option), kControlHeight - 2);
+        const int width = option->sizeHint().width();
+        option->setGeometry(x, 1, width, kControlHeight - 2);
         group->addButton(option, i);
-        x += TextWidth(option) + kGap;
+        x += width + kGap;
     }
     container->setGeometry(m_x, m_y, x - kGap, kControlHeight);
     m_x += x;
