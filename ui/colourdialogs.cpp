@@ -47,7 +47,7 @@ template <typename Dialog> Dialog* createDialog(QWidget& mainWindow)
 
 double boxNumber(const QWidget& mainWindow, const QString& name)
 {
-    const auto* box = mainWindow.findChild<QLineEdit*>(name);
+    const auto* box = FindControl<QLineEdit>(mainWindow, name);
     return box ? TextToNumber(box->text()) : 0.0;
 }
 
@@ -60,7 +60,7 @@ void showDialog(ColourWindow& dialog, QWidget& mainWindow, const QString& tag)
 
 void connectOpener(Form1& form, const char* opener, const std::function<void()>& open)
 {
-    auto* button = form.findChild<QAbstractButton*>(QLatin1String(opener));
+    auto* button = FindControl<QAbstractButton>(form, QLatin1String(opener));
     if (!button) {
         qWarning("Colour dialog opener %s is missing", opener);
         return;

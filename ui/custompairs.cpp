@@ -18,7 +18,7 @@ constexpr const char* kCustom = "Custom";
 
 template <typename T> T* Control(QWidget& form, const char* name)
 {
-    T* control = form.findChild<T*>(QString::fromLatin1(name));
+    T* control = FindControl<T>(form, QString::fromLatin1(name));
     Q_ASSERT_X(control, "CustomPairs", name);
     return control;
 }
@@ -90,7 +90,7 @@ void InstallCustomPairRule(QWidget& form)
 {
     for (const CustomPair& pair : CustomPairs()) {
         ApplyPairState(form, pair, false);
-        auto* custom = form.findChild<QAbstractButton*>(ElementName(pair.group, 1));
+        auto* custom = FindControl<QAbstractButton>(form, ElementName(pair.group, 1));
         Q_ASSERT_X(custom, "InstallCustomPairRule", pair.group);
         // Element 1 changes whenever the user moves the pair's selection, by mouse or keyboard.
         QObject::connect(custom, &QAbstractButton::toggled, &form,

@@ -79,13 +79,13 @@ CompileSettings Form1::settings() const
     CompileSettings s;
     m_fields.read(s);
     // The compile counts the shown titles and takes the full paths from the hidden list, row for row.
-    const auto* titles = findChild<QListWidget*>(QStringLiteral("List1"));
-    const auto* paths = findChild<QListWidget*>(QStringLiteral("List2"));
+    const auto* titles = FindControl<QListWidget>(*this, QStringLiteral("List1"));
+    const auto* paths = FindControl<QListWidget>(*this, QStringLiteral("List2"));
     for (int i = 0; i < titles->count(); ++i) {
         const QListWidgetItem* path = paths->item(i);
         s.WadIncludes.append({titles->item(i)->text(), path ? path->text() : QString()});
     }
-    s.MapName = findChild<QLabel*>(QStringLiteral("Label33"))->text();
+    s.MapName = FindControl<QLabel>(*this, QStringLiteral("Label33"))->text();
     return s;
 }
 

@@ -87,7 +87,7 @@ void Form5::WriteBack()
     if (!main || !row)
         return;
     for (int i = 0; i < 3; ++i) {
-        if (auto* box = main->findChild<QLineEdit*>(ElementName(row->boxes, i)))
+        if (auto* box = FindControl<QLineEdit>(*main, ElementName(row->boxes, i)))
             box->setText(Value(i)->text());
     }
 }

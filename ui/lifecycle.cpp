@@ -1,5 +1,7 @@
 #include "lifecycle.h"
 
+#include "controls.h"
+
 #include "form1.h"
 #include "form6.h"
 #include "pathsfile.h"
@@ -31,7 +33,7 @@ constexpr PathBox kPathBoxes[] = {
 
 QLineEdit* pathBox(Form1& form, const PathBox& box)
 {
-    return form.findChild<QLineEdit*>(QString::fromLatin1(box.name));
+    return FindControl<QLineEdit>(form, QString::fromLatin1(box.name));
 }
 
 PathSettings readPathBoxes(Form1& form)

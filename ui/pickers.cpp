@@ -1,5 +1,7 @@
 #include "pickers.h"
 
+#include "controls.h"
+
 #include "filedialog.h"
 #include "files.h"
 #include "form1.h"
@@ -51,7 +53,7 @@ constexpr qsizetype kMapExtensionLength = 4; // ".map"
 
 template <typename T> T* control(Form1& form, const char* name)
 {
-    T* found = form.findChild<T*>(QLatin1String(name));
+    T* found = FindControl<T>(form, QLatin1String(name));
     if (!found)
         qWarning("Pickers: no control named %s", name);
     return found;
@@ -72,7 +74,7 @@ FileDialog& fileDialog(Form1& form)
 
 void setInitialFolderFrom(FileDialog& dialog, Form1& form, const char* boxName)
 {
-    auto* box = form.findChild<QLineEdit*>(QLatin1String(boxName));
+    auto* box = FindControl<QLineEdit>(form, QLatin1String(boxName));
     if (box && IsFilledIn(box->text()))
         dialog.setInitialFolder(box->text());
 }
@@ -102,10 +104,10 @@ void installFilePicker(Form1& form, const FilePicker& picker)
             setInitialFolderFrom(dialog, form, picker.initialFolderBox);
         if (!pickFile(dialog, form, picker.filter))
             return;
-        if (auto* box = form.findChild<QLineEdit*>(QLatin1String(picker.box)))
+        if (auto* box = FindControl<QLineEdit>(form, QLatin1String(picker.box)))
             box->setText(dialog.fileName());
         if (picker.setsMapName) {
-            if (auto* mapName = form.findChild<QLabel*>(QStringLiteral("Label33")))
+            if (auto* mapName = FindControl<QLabel>(form, QStringLiteral("Label33")))
                 mapName->setText(mapNameOf(dialog.fileTitle()));
         }
     });

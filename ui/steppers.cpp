@@ -39,7 +39,7 @@ enum class Direction { Down, Up };
 
 QAbstractButton* customAlternative(Form1& form, const char* pair)
 {
-    return form.findChild<QAbstractButton*>(ElementName(pair, 1));
+    return FindControl<QAbstractButton>(form, ElementName(pair, 1));
 }
 
 void normaliseSeparator(QLineEdit& box)
@@ -67,10 +67,10 @@ void step(const ValueStepper& stepper, QLineEdit& box, const QAbstractButton& cu
 
 void installStepper(Form1& form, const ValueStepper& stepper)
 {
-    QPointer<QLineEdit> box = form.findChild<QLineEdit*>(QLatin1String(stepper.box));
+    QPointer<QLineEdit> box = FindControl<QLineEdit>(form, QLatin1String(stepper.box));
     QPointer<QAbstractButton> custom = customAlternative(form, stepper.pair);
-    auto* minus = form.findChild<QAbstractButton*>(QLatin1String(stepper.minusButton));
-    auto* plus = form.findChild<QAbstractButton*>(QLatin1String(stepper.plusButton));
+    auto* minus = FindControl<QAbstractButton>(form, QLatin1String(stepper.minusButton));
+    auto* plus = FindControl<QAbstractButton>(form, QLatin1String(stepper.plusButton));
     if (!box || !custom || !minus || !plus) {
         qWarning("Value stepper %s: a control is missing", stepper.field);
         return;
@@ -87,9 +87,9 @@ void installStepper(Form1& form, const ValueStepper& stepper)
 
 void installFallOffToggle(Form1& form)
 {
-    QPointer<QLineEdit> box = form.findChild<QLineEdit*>(QStringLiteral("Text24"));
+    QPointer<QLineEdit> box = FindControl<QLineEdit>(form, QStringLiteral("Text24"));
     QPointer<QAbstractButton> custom = customAlternative(form, "Option20");
-    auto* toggle = form.findChild<QAbstractButton*>(QStringLiteral("Command37"));
+    auto* toggle = FindControl<QAbstractButton>(form, QStringLiteral("Command37"));
     if (!box || !custom || !toggle) {
         qWarning("FallOff toggle: a control is missing");
         return;
