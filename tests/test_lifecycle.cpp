@@ -39,6 +39,14 @@ Form6* creditsWindow()
     return nullptr;
 }
 
+// Closes a shown main window as the user would and gives the credits window that follows.
+Form6* closeToCredits(Form1& form)
+{
+    form.show();
+    form.close();
+    return creditsWindow();
+}
+
 // Stands for the fixture's real paths in the tables: <file>, <folder>, <gone>.
 QString expand(QString text, const Fixture& f)
 {
@@ -227,9 +235,7 @@ private slots:
         QFETCH(QPoint, offset);
         Fixture f;
         Form1 form(f.services);
-        form.show();
-        form.close();
-        Form6* credits = creditsWindow();
+        Form6* credits = closeToCredits(form);
         QVERIFY(credits);
         QVERIFY(QTest::qWaitForWindowExposed(credits));
         QWidget* widget = target == "Form6" ? credits : credits->findChild<QWidget*>(target);
@@ -248,9 +254,7 @@ private slots:
     {
         Fixture f;
         Form1 form(f.services);
-        form.show();
-        form.close();
-        Form6* credits = creditsWindow();
+        Form6* credits = closeToCredits(form);
         QVERIFY(credits);
         credits->close();
         QCOMPARE(m_ends, 1);
