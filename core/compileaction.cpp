@@ -35,7 +35,7 @@ bool WriteBatchScript(const QString& scriptPath, const QString& programFolder, c
     return WriteTextLines(
         scriptPath,
         BatchScriptLines(programFolder, csgLine, bspLine, visLine, radLine, mapName, compiledMapsFolder),
-        error);
+        error, Sync::Lazily); // made afresh at every press
 }
 
 namespace {

@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
@@ -62,6 +62,70 @@ bool commit(QSaveFile& out, QString* error)
     return out.commit() || fail(error, out.fileName(), out.errorString());
 }
 
+// A name beside the target for the new content, made up so that no file holds it yet. The part file is
+// then created afresh, never by truncating one: on ext4, closing a truncated file writes its data out
+// at once, and for a large map that takes about as long as the copy.
+QString partNameBeside(const QString& target)
+{
+    return target + QLatin1Char('.') + QString::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+// Puts a finished part file in place of the target. An earlier file is moved aside first and removed
+// last rather than replaced by one rename: on ext4 a rename over an existing file makes the system
+// write the new file's data out there and then, which for a large map takes longer than the copy.
+bool putInPlace(const QString& partName, const QString& target, QString* error)
+{
+    namespace fs = std::filesystem;
+    const fs::path part = QFileInfo(partName).filesystemAbsoluteFilePath();
+    const fs::path to = QFileInfo(target).filesystemAbsoluteFilePath();
+    fs::path aside = part;
+    aside += ".old";
+
+    std::error_code code;
+    const bool moveAside = fs::is_regular_file(fs::symlink_status(to, code));
+    code.clear();
+    if (moveAside)
+        fs::rename(to, aside, code);
+    if (!code) {
+        fs::rename(part, to, code);
+        if (code && moveAside) {
+            std::error_code ignored;
+            fs::rename(aside, to, ignored);
+        }
+    }
+    if (code) {
+        QFile::remove(partName);
+        return fail(error, target, QString::fromLocal8Bit(code.message()));
+    }
+    if (moveAside) {
+        std::error_code ignored; // the new file is in place; a leftover is only clutter
+        fs::remove(aside, ignored);
+    }
+    return true;
+}
+
+bool writeLazily(const QString& path, const QByteArray& bytes, QString* error)
+{
+    // Readable by all and writable by its owner, as a new file usually is; a replaced file keeps its own.
+    const QFileDevice::Permissions permissions = QFileInfo::exists(path)
+                                                     ? QFile::permissions(path)
+                                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile part(partNameBeside(path));
+    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return fail(error, path, part.errorString());
+    bool written = part.write(bytes) == bytes.size() && part.flush();
+    part.close();
+    written = written && part.setPermissions(permissions);
+    const QString reason = part.errorString();
+    if (!written) {
+        part.remove();
+        return fail(error, path, reason);
+    }
+    return putInPlace(part.fileName(), path, error);
+}
+
 } // namespace
 
 bool CopyFile(const QString& source, const QString& destination, QString* error)
@@ -69,30 +133,21 @@ bool CopyFile(const QString& source, const QString& destination, QString* error)
     if (!QFileInfo(source).isFile())
         return fail(error, source, QStringLiteral("No such file"));
 
-    // The copy goes to a new file beside the destination, renamed over it once whole. The system's own
-    // copy is used: a map can be large, and the game's folder is no place for a half-copied one.
-    QTemporaryFile part(destination + QStringLiteral(".XXXXXX"));
-    part.setAutoRemove(false);
-    if (!part.open())
-        return fail(error, destination, part.errorString());
-    const QString partName = part.fileName();
-    part.close();
-
+    // The system's own copy is used: a map can be large.
+    const QString partName = partNameBeside(destination);
     std::error_code code;
-    const std::filesystem::path target = QFileInfo(destination).filesystemAbsoluteFilePath();
-    const std::filesystem::path temporary = QFileInfo(partName).filesystemAbsoluteFilePath();
-    std::filesystem::copy_file(QFileInfo(source).filesystemAbsoluteFilePath(), temporary,
-                               std::filesystem::copy_options::overwrite_existing, code);
-    if (!code)
-        std::filesystem::rename(temporary, target, code);
+    std::filesystem::copy_file(QFileInfo(source).filesystemAbsoluteFilePath(),
+                               QFileInfo(partName).filesystemAbsoluteFilePath(),
+                               std::filesystem::copy_options::none, code);
     if (code) {
-        QFile::remove(partName);
+        if (code != std::errc::file_exists) // not ours to remove
+            QFile::remove(partName);
         return fail(error, destination, QString::fromLocal8Bit(code.message()));
     }
-    return true;
+    return putInPlace(partName, destination, error);
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, QString* error)
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync)
 {
     QStringEncoder encode(QStringConverter::System);
     QByteArray bytes;
@@ -100,6 +155,9 @@ bool WriteTextLines(const QString& path, const QStringList& lines, QString* erro
         bytes += encode(line);
         bytes += "\r\n";
     }
+    if (sync == Sync::Lazily)
+        return writeLazily(path, bytes, error);
+
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return fail(error, path, out.errorString());

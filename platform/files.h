@@ -17,12 +17,18 @@ bool FileExists(const QString& path);
 // True when the path names an existing folder, or an existing file.
 bool FolderExists(const QString& path);
 
-// Creates or replaces the destination with the source's bytes. The destination is written to a
-// temporary file beside it and renamed over it, so a failure leaves any earlier file whole.
+// Creates or replaces the destination with the source's bytes. The copy is made in a new file beside
+// the destination and put in its place once whole, so a failure leaves any earlier file whole.
 bool CopyFile(const QString& source, const QString& destination, QString* error);
 
-// Writes each line in the system's 8-bit encoding followed by CR LF, replacing the file atomically.
-bool WriteTextLines(const QString& path, const QStringList& lines, QString* error);
+// When a written file must be on the disk. What the user would miss after a power cut is synced before
+// the write returns; a file made afresh for each use is left to the system's own write-back, so that
+// writing it does not wait for all else still on its way to the disk, such as a map just copied.
+enum class Sync { ToDisk, Lazily };
+
+// Writes each line in the system's 8-bit encoding followed by CR LF. The lines go to a new file beside
+// the target, put in its place once whole: a failure leaves any earlier file whole.
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync = Sync::ToDisk);
 
 // Reads the lines of a text file in the system's 8-bit encoding, without their line ends.
 // An unreadable file gives no lines.

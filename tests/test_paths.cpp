@@ -1,7 +1,10 @@
+#include "files.h"
 #include "pathsfile.h"
 #include "testsupport.h"
 
 #include <QTest>
+
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -37,6 +40,9 @@ private slots:
     void exactBytes();
     void shortAndLongFiles_data();
     void shortAndLongFiles();
+    void replacingLeavesOnlyNewFile_data();
+    void replacingLeavesOnlyNewFile();
+    void failedWriteLeavesOldFile_data();
     void failedWriteLeavesOldFile();
 };
 
@@ -165,14 +171,79 @@ void TestPaths::shortAndLongFiles()
     QCOMPARE(vbc::test::readAll(pathsFile(f)).count("\r\n"), 5);
 }
 
+namespace {
+
+// Replaces `name` in the fixture's folder the way the program does: the paths file, the compile script
+// (not synced) or a copied map. What the replacement needs on disk is made before it runs.
+std::function<bool(QString*)> replacement(const Fixture& f, const QString& way, const QString& name,
+                                          const QByteArray& bytes)
+{
+    if (way == QLatin1String("paths file")) {
+        PathSettings paths;
+        paths.GameParameters = QString::fromLatin1(bytes);
+        return [&f, paths](QString* error) { return SavePaths(f.services.programFolder, paths, error); };
+    }
+    if (way == QLatin1String("script")) {
+        return [target = f.path(name), bytes](QString* error) {
+            return WriteTextLines(target, {QString::fromLatin1(bytes)}, error, Sync::Lazily);
+        };
+    }
+    return [source = f.writeFile(QStringLiteral("source/new.map"), bytes),
+            target = f.path(name)](QString* error) { return CopyFile(source, target, error); };
+}
+
+void addReplaceRows()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("paths file") << "paths file" << QString::fromLatin1(kPathsFileName);
+    QTest::newRow("compile script") << "script"
+                                    << "exec.bat";
+    QTest::newRow("map copy") << "copy"
+                              << "de_x.map";
+}
+
+} // namespace
+
+void TestPaths::replacingLeavesOnlyNewFile_data()
+{
+    addReplaceRows();
+}
+
+void TestPaths::replacingLeavesOnlyNewFile()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, name);
+    Fixture f;
+    const QString target = f.writeFile(name, "old");
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                             QFileDevice::WriteUser | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, permissions));
+
+    for (const QByteArray& bytes : {QByteArray("first"), QByteArray("second")}) {
+        QString error;
+        QVERIFY2(replacement(f, way, name, bytes)(&error), qPrintable(error));
+        QVERIFY(vbc::test::readAll(target).startsWith(bytes));
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{name});
+    }
+    if (way == QLatin1String("script"))
+        QCOMPARE(QFile::permissions(target), permissions);
+}
+
+void TestPaths::failedWriteLeavesOldFile_data()
+{
+    addReplaceRows();
+}
+
 void TestPaths::failedWriteLeavesOldFile()
 {
 #ifdef Q_OS_UNIX
+    QFETCH(QString, way);
+    QFETCH(QString, name);
     Fixture f;
     const QByteArray old = "-old\r\n\r\n\r\n\r\n\r\n";
-    writePaths(f, old);
-    PathSettings paths;
-    paths.GameParameters = QString(4096, QLatin1Char('x'));
+    f.writeFile(name, old);
+    const auto replace = replacement(f, way, name, QByteArray(4096, 'x'));
 
     // A file size limit makes the write fail half way, as a full disk would.
     struct rlimit saved;
@@ -182,14 +253,14 @@ void TestPaths::failedWriteLeavesOldFile()
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
     QString error;
-    const bool written = SavePaths(f.services.programFolder, paths, &error);
+    const bool written = replace(&error);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
     QVERIFY(!written);
-    QVERIFY2(error.contains(QString::fromLatin1(kPathsFileName)), qPrintable(error));
-    QCOMPARE(vbc::test::readAll(pathsFile(f)), old);
-    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(kPathsFileName)});
+    QVERIFY2(error.contains(name), qPrintable(error));
+    QCOMPARE(vbc::test::readAll(f.path(name)), old);
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{name});
 #else
     QSKIP("needs a file size limit");
 #endif
