@@ -58,7 +58,7 @@ void Form1::createGui()
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
     tabs->setGeometry(2, 2, 881, 610);
-    FormBuilder builder(m_fields);
+    FormBuilder builder(m_fields, font());
     BuildTabs(builder, *tabs);
 
     auto* mapName = new QLabel(builder.start().MapName, this);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 
 #include <cmath>
 
@@ -34,13 +35,53 @@ constexpr int kColourBoxWidth = 38;
 constexpr int kStepButtonWidth = 20;
 constexpr int kSmallButtonWidth = 16;
 
-// A one-line plain text's width; a label's size hint would lay the text out a second time.
-int TextAdvance(const QWidget& widget, const QString& text)
+} // namespace
+
+TextWidths::TextWidths(const QFont& font) : m_metrics(font)
 {
-    return int(std::ceil(QFontMetricsF(widget.font()).horizontalAdvance(text))) + 1;
+    m_latin.fill(-1);
 }
 
-} // namespace
+int TextWidths::of(const QString& text)
+{
+    qreal width = 0;
+    for (const QChar letter : text) {
+        if (letter.unicode() >= m_latin.size()) // not one of the captions' letters: measure as a whole
+            return int(std::ceil(m_metrics.horizontalAdvance(text))) + 1;
+        qreal& advance = m_latin[letter.unicode()];
+        if (advance < 0)
+            advance = m_metrics.horizontalAdvance(letter);
+        width += advance;
+    }
+    // A last letter such as "r" reaches past its advance. The pixel more covers what only a whole layout
+    // shows, such as an "ff" ligature reaching a little further.
+    if (!text.isEmpty())
+        width += std::max<qreal>(0, -m_metrics.rightBearing(text.back()));
+    return int(std::ceil(width)) + 1;
+}
+
+int FormBuilder::buttonTextSpace(QAbstractButton& button, QStyle::ContentsType type)
+{
+    int& space = type == QStyle::CT_CheckBox ? m_checkSpace : m_optionSpace;
+    if (space < 0) {
+        // As the button measures itself, with a sample caption: the room beside a caption is the same
+        // whatever its length.
+        const QStyle& style = *button.style();
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = QStringLiteral("x");
+        const QFontMetrics metrics(button.font());
+        const QSize text = style.itemTextRect(metrics, {}, Qt::TextShowMnemonic, false, option.text).size();
+        space = style.sizeFromContents(type, &option, text, &button).width() -
+                metrics.boundingRect(option.text).width();
+    }
+    return space;
+}
+
+int FormBuilder::buttonWidth(QAbstractButton& button, QStyle::ContentsType type)
+{
+    return buttonTextSpace(button, type) + m_widths.of(button.text());
+}
 
 void FormFields::read(CompileSettings& settings) const
 {
@@ -93,7 +134,7 @@ QLabel* FormBuilder::label(QWidget* parent, int x, int y, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(x, y, TextAdvance(*label, text), kLabelHeight);
+    label->setGeometry(x, y, m_widths.of(text), kLabelHeight);
     return label;
 }
 
@@ -102,7 +143,7 @@ QCheckBox* FormBuilder::check(QWidget* parent, int x, int y, const CheckLine& li
     auto* box = new QCheckBox(QString::fromLatin1(line.caption), parent);
     box->setObjectName(QString::fromLatin1(line.name));
     box->setChecked(m_start.*line.field);
-    box->setGeometry(x, y, box->sizeHint().width(), kCheckHeight);
+    box->setGeometry(x, y, buttonWidth(*box, QStyle::CT_CheckBox), kCheckHeight);
     m_fields.flags.append({line.field, box});
     return box;
 }
@@ -143,7 +184,7 @@ QWidget* Row::group(const char* name, const QStringList& captions, int selected,
         auto* option = new QRadioButton(captions[i], container);
         option->setObjectName(ElementName(name, i));
         option->setChecked(i == selected);
-        const int width = option->sizeHint().width();
+        const int width = m_b.buttonWidth(*option, QStyle::CT_RadioButton);
         option->setGeometry(x, 1, width, kControlHeight - 2);
         group->addButton(option, i);
         x += width + kGap;

@@ -2,12 +2,16 @@
 
 #include "compilesettings.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -71,11 +75,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// Widths of one-line plain captions in one font. A control's own size hint lays its text out in full,
+// and for the window's several hundred captions that was most of the time spent making it. Adding up
+// the advances of the letters gives the laid-out width or a little more, since kerning only draws
+// letters closer.
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFont& font);
+    int of(const QString& text);
+
+private:
+    QFontMetricsF m_metrics;
+    std::array<qreal, 256> m_latin; // the advance of each Latin-1 letter once measured, else -1
+};
+
 // Makes the window's controls at fixed places; every control starts from the record's start values.
+// All captions are in the font given.
 class FormBuilder
 {
 public:
-    explicit FormBuilder(FormFields& fields) : m_fields(fields) {}
+    FormBuilder(FormFields& fields, const QFont& font) : m_fields(fields), m_widths(font) {}
 
     FormFields& fields() { return m_fields; }
     const CompileSettings& start() const { return m_start; }
@@ -87,10 +107,17 @@ public:
     QLineEdit* box(QWidget* parent, const QRect& rect, const QString& name, const QString& text);
     QLineEdit* box(QWidget* parent, const QRect& rect, const char* name, QString CompileSettings::*field);
     QPushButton* button(QWidget* parent, const QRect& rect, const char* name, const QString& caption);
+    // The width a check box or option button needs for its caption.
+    int buttonWidth(QAbstractButton& button, QStyle::ContentsType type);
 
 private:
+    int buttonTextSpace(QAbstractButton& button, QStyle::ContentsType type);
+
     FormFields& m_fields;
     const CompileSettings m_start;
+    TextWidths m_widths;
+    int m_checkSpace = -1;
+    int m_optionSpace = -1;
     int m_bullets = 0;
 };
 
