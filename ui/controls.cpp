@@ -41,7 +41,7 @@ private:
 
 QString ElementName(const char* array, int index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+    return QLatin1String(array) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
 QObject* IndexedControl(const QWidget& window, const QString& name)

@@ -37,27 +37,26 @@ constexpr int kSmallButtonWidth = 16;
 
 } // namespace
 
-TextWidths::TextWidths(const QFont& font) : m_metrics(font)
-{
-    m_latin.fill(-1);
-}
+TextWidths::TextWidths(const QFont& font) : m_metrics(font) {}
 
 int TextWidths::of(const QString& text)
 {
     qreal width = 0;
+    qreal overhang = 0;
     for (const QChar letter : text) {
         if (letter.unicode() >= m_latin.size()) // not one of the captions' letters: measure as a whole
             return int(std::ceil(m_metrics.horizontalAdvance(text))) + 1;
-        qreal& advance = m_latin[letter.unicode()];
-        if (advance < 0)
-            advance = m_metrics.horizontalAdvance(letter);
-        width += advance;
+        Letter& measured = m_latin[letter.unicode()];
+        if (measured.advance < 0) {
+            measured.advance = m_metrics.horizontalAdvance(letter);
+            measured.overhang = std::max<qreal>(0, -m_metrics.rightBearing(letter));
+        }
+        width += measured.advance;
+        overhang = measured.overhang;
     }
     // A last letter such as "r" reaches past its advance. The pixel more covers what only a whole layout
     // shows, such as an "ff" ligature reaching a little further.
-    if (!text.isEmpty())
-        width += std::max<qreal>(0, -m_metrics.rightBearing(text.back()));
-    return int(std::ceil(width)) + 1;
+    return int(std::ceil(width + overhang)) + 1;
 }
 
 int FormBuilder::buttonTextSpace(QAbstractButton& button, QStyle::ContentsType type)
@@ -102,7 +101,7 @@ void FormFields::read(CompileSettings& settings) const
 
 Bullet::Bullet(QWidget* parent) : QWidget(parent)
 {
-    setFixedSize(kBulletSize, kBulletSize);
+    resize(kBulletSize, kBulletSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -173,33 +172,27 @@ QPushButton* FormBuilder::button(QWidget* parent, const QRect& rect, const char*
     return button;
 }
 
-QWidget* Row::group(const char* name, const QStringList& captions, int selected, QButtonGroup** buttons)
+QButtonGroup* Row::group(const char* name, const QStringList& captions, int selected)
 {
-    // Each group sits in a container of its own, so that no two groups share a selection.
-    auto* container = new QWidget(m_parent);
-    container->setObjectName(QString::fromLatin1(name));
-    auto* group = new QButtonGroup(container);
-    int x = 0;
+    // The group, not the parent, makes its buttons exclusive and moves the arrow keys among them, so
+    // groups side by side never share a selection.
+    auto* group = new QButtonGroup(m_parent);
+    group->setObjectName(QString::fromLatin1(name));
     for (int i = 0; i < captions.size(); ++i) {
-        auto* option = new QRadioButton(captions[i], container);
+        auto* option = new QRadioButton(captions[i], m_parent);
         option->setObjectName(ElementName(name, i));
         option->setChecked(i == selected);
         const int width = m_b.buttonWidth(*option, QStyle::CT_RadioButton);
-        option->setGeometry(x, 1, width, kControlHeight - 2);
+        option->setGeometry(m_x, m_y + 1, width, kControlHeight - 2);
         group->addButton(option, i);
-        x += width + kGap;
+        m_x += width + kGap;
     }
-    container->setGeometry(m_x, m_y, x - kGap, kControlHeight);
-    m_x += x;
-    *buttons = group;
-    return container;
+    return group;
 }
 
 Row& Row::choice(const char* name, const QStringList& captions, ChoiceField field)
 {
-    QButtonGroup* buttons = nullptr;
-    group(name, captions, field.get(m_b.start()), &buttons);
-    m_b.fields().choices.append({field, buttons});
+    m_b.fields().choices.append({field, group(name, captions, field.get(m_b.start()))});
     return *this;
 }
 
@@ -208,9 +201,9 @@ Row& Row::pair(const char* name, const QString& unit)
     const CustomPair* pair = FindCustomPair(QString::fromLatin1(name));
     Q_ASSERT_X(pair, "Row::pair", name);
     const CustomValue& start = m_b.start().*pair->field;
-    QButtonGroup* buttons = nullptr;
-    group(name, {QString::fromLatin1(pair->defaultCaption), QString::fromLatin1(pair->customCaption)},
-          start.custom ? 1 : 0, &buttons);
+    QButtonGroup* buttons =
+        group(name, {QString::fromLatin1(pair->defaultCaption), QString::fromLatin1(pair->customCaption)},
+              start.custom ? 1 : 0);
 
     FormFields::Pair binding{pair->field, buttons->button(1), {}};
     const int boxWidth = pair->kind == PairKind::ColourRow ? kColourBoxWidth : kNumberBoxWidth;

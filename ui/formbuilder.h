@@ -86,8 +86,13 @@ public:
     int of(const QString& text);
 
 private:
+    struct Letter
+    {
+        qreal advance = -1; // not measured yet
+        qreal overhang = 0; // how far its ink reaches past its advance
+    };
     QFontMetricsF m_metrics;
-    std::array<qreal, 256> m_latin; // the advance of each Latin-1 letter once measured, else -1
+    std::array<Letter, 256> m_latin; // by Latin-1 code
 };
 
 // Makes the window's controls at fixed places; every control starts from the record's start values.
@@ -138,7 +143,7 @@ public:
     Row& space(int width);
 
 private:
-    QWidget* group(const char* name, const QStringList& captions, int selected, QButtonGroup** buttons);
+    QButtonGroup* group(const char* name, const QStringList& captions, int selected);
     FormBuilder& m_b;
     QWidget* m_parent;
     int m_x;
