@@ -116,9 +116,12 @@ bool writeLazily(const QString& path, const QByteArray& bytes, QString* error)
     if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return fail(error, path, part.errorString());
     bool written = part.write(bytes) == bytes.size() && part.flush();
+    QString reason = part.errorString(); // closing may clear it
     part.close();
-    written = written && part.setPermissions(permissions);
-    const QString reason = part.errorString();
+    if (written && (part.error() != QFileDevice::NoError || !part.setPermissions(permissions))) {
+        written = false;
+        reason = part.errorString();
+    }
     if (!written) {
         part.remove();
         return fail(error, path, reason);
