@@ -7,35 +7,82 @@
 
 #include <QFileInfo>
 
+#include <iterator>
+
 namespace vbc {
 
+namespace {
+
+// The tools in the order the script runs them, with the label that the script jumps to when one fails.
+struct ScriptTool
+{
+    const char* label;
+    const char* program;
+};
+
+constexpr ScriptTool kScriptTools[] = {
+    {"hlcsg", "hlcsg.exe"}, {"hlbsp", "hlbsp.exe"}, {"hlvis", "hlvis.exe"}, {"hlrad", "hlrad.exe"}};
+
+} // namespace
+
+// The ten lines that run the tools and copy the map, with lines added around them so that a failed
+// compile never reaches the copy: the tools report an error through their exit status, and hlbsp (a leak)
+// only through "<map>.err". Each tool's line is followed by both tests; a failure jumps past the copy
+// to lines that name the tool and the log. The compile also starts without the ".bsp" and ".err" of an
+// earlier one, so that neither can pass for this compile's; only OnlyEnts keeps the ".bsp", which it
+// updates in place.
 QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,
                              const QString& visLine, const QString& radLine, const QString& mapName,
-                             const QString& compiledMapsFolder)
+                             const QString& compiledMapsFolder, bool updatesExistingMap)
 {
-    return {
+    const QString errorFile = ScriptName(mapName + QStringLiteral(".err"));
+    const QString compiledMap = ScriptName(mapName + QStringLiteral(".bsp"));
+    const QString outputFolder = QLatin1Char('"') + ScriptQuotedText(compiledMapsFolder) + QLatin1Char('"');
+
+    QStringList lines{
         QStringLiteral("@echo off"),
         QStringLiteral("cd\\"),
         QStringLiteral("cd ") + ScriptName(programFolder),
-        csgLine,
-        bspLine,
-        visLine,
-        radLine,
-        QStringLiteral("xcopy ") + ScriptName(mapName + QStringLiteral(".bsp")) + QStringLiteral(" \"") +
-            ScriptQuotedText(compiledMapsFolder) + QStringLiteral("\" /Y /Q"),
-        QStringLiteral("cd\\"),
-        QStringLiteral("pause"),
+        QStringLiteral("if exist %1 del %1").arg(errorFile),
     };
+    if (!updatesExistingMap)
+        lines << QStringLiteral("if exist %1 del %1").arg(compiledMap);
+
+    QStringList failures;
+    const QString toolLines[] = {csgLine, bspLine, visLine, radLine};
+    for (std::size_t i = 0; i < std::size(kScriptTools); ++i) {
+        lines << toolLines[i];
+        if (toolLines[i].isEmpty())
+            continue; // a tool that is not run keeps its empty line
+        const QString label = QString::fromLatin1(kScriptTools[i].label);
+        lines << QStringLiteral("if %errorlevel% neq 0 goto ") + label
+              << QStringLiteral("if exist %1 goto %2").arg(errorFile, label);
+        failures << QLatin1Char(':') + label
+                 << QStringLiteral("echo %1 failed.").arg(QLatin1String(kScriptTools[i].program))
+                 << QStringLiteral("goto failed");
+    }
+    if (!failures.isEmpty())
+        failures.removeLast(); // the last tool's lines run on into the common ones
+
+    lines << QStringLiteral("xcopy ") + compiledMap + QLatin1Char(' ') + outputFolder +
+                 QStringLiteral(" /Y /Q")
+          << QStringLiteral("goto copied") << failures << QStringLiteral(":failed")
+          << QStringLiteral("echo See its messages above, and the log %1 in %2.")
+                 .arg(ScriptName(mapName + QStringLiteral(".log")), ScriptName(programFolder))
+          << QStringLiteral("echo The map was not copied to %1.").arg(outputFolder)
+          << QStringLiteral(":copied") << QStringLiteral("cd\\") << QStringLiteral("pause");
+    return lines;
 }
 
 bool WriteBatchScript(const QString& scriptPath, const QString& programFolder, const QString& csgLine,
                       const QString& bspLine, const QString& visLine, const QString& radLine,
-                      const QString& mapName, const QString& compiledMapsFolder, QString* error)
+                      const QString& mapName, const QString& compiledMapsFolder, bool updatesExistingMap,
+                      QString* error)
 {
-    return WriteTextLines(
-        scriptPath,
-        BatchScriptLines(programFolder, csgLine, bspLine, visLine, radLine, mapName, compiledMapsFolder),
-        error, Sync::Lazily); // made afresh at every press
+    return WriteTextLines(scriptPath,
+                          BatchScriptLines(programFolder, csgLine, bspLine, visLine, radLine, mapName,
+                                           compiledMapsFolder, updatesExistingMap),
+                          error, Sync::Lazily); // made afresh at every press
 }
 
 namespace {
@@ -56,7 +103,8 @@ void StartCompile(const CompileSettings& settings, Services& services)
         services.messages.ShowMessage(QString::fromLatin1(kNoSourceMapMessage));
         return;
     }
-    if (!IsFilledIn(settings.CompiledMapsFolder) || !FolderExists(settings.CompiledMapsFolder)) {
+    // A file named as the folder would be overwritten by the compiled map.
+    if (!IsFilledIn(settings.CompiledMapsFolder) || !IsFolder(settings.CompiledMapsFolder)) {
         services.messages.ShowMessage(QString::fromLatin1(kNoOutputFolderMessage));
         return;
     }
@@ -74,7 +122,7 @@ void StartCompile(const CompileSettings& settings, Services& services)
 
     const QString script = JoinPath(folder, QStringLiteral("exec.bat"));
     if (!WriteBatchScript(script, folder, lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine,
-                          settings.MapName, settings.CompiledMapsFolder, &error)) {
+                          settings.MapName, settings.CompiledMapsFolder, settings.OnlyEnts, &error)) {
         services.messages.ShowMessage(QStringLiteral("The compile script could not be written.\n") + error);
         return;
     }
@@ -84,6 +132,7 @@ void StartCompile(const CompileSettings& settings, Services& services)
     request.program = script;
     request.style = WindowStyle::NormalWithFocus;
     request.workingFolder = folder;
+    request.title = QStringLiteral("Compiling ") + settings.MapName;
     if (!services.launcher.LaunchCommand(request, &error))
         services.messages.ShowMessage(QStringLiteral("The compile script could not be started.\n") + error);
 }

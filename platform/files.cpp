@@ -40,6 +40,11 @@ bool FolderExists(const QString& path)
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
+bool IsFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
 namespace {
 
 bool fail(QString* error, const QString& path, const QString& reason)

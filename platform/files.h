@@ -17,6 +17,9 @@ bool FileExists(const QString& path);
 // True when the path names an existing folder, or an existing file.
 bool FolderExists(const QString& path);
 
+// True exactly when the path names an existing folder.
+bool IsFolder(const QString& path);
+
 // Creates or replaces the destination with the source's bytes. The copy is made in a new file beside
 // the destination and put in its place once whole, so a failure leaves any earlier file whole.
 bool CopyFile(const QString& source, const QString& destination, QString* error);

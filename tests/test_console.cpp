@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -32,6 +33,13 @@ void makeExecutable(const QString& path)
 QString inFolder(QString text, const Fixture& f)
 {
     return text.replace(QStringLiteral("%D"), QDir(f.dir.path()).canonicalPath());
+}
+
+// The console's closing summary of the programs it ran, which the rows below leave aside.
+QString withoutSummary(QString output)
+{
+    static const QRegularExpression summary(QStringLiteral("\nHow each program ended:\n(  [^\n]*\n)*"));
+    return output.remove(summary);
 }
 
 struct ConsoleRun
@@ -81,8 +89,8 @@ void TestConsole::lines_data()
         "'%1' is not recognized as an internal or external command, operable program or batch file.\n");
 
     QTest::newRow("echo off and empty lines are silent")
-        << "@echo off\n\n   \nhlcsg.exe -estimate mymap.map" << QStringList{"hlcsg.exe"} << false << ""
-        << "hlcsg.exe [-estimate] [mymap.map] in %D\n"
+        << "@echo off\n\n   \nhlcsg.exe -noclip mymap.map" << QStringList{"hlcsg.exe"} << false << ""
+        << "hlcsg.exe [-noclip] [mymap.map] in %D\n"
         << QStringList{};
     QTest::newRow("echo on shows each line after the prompt")
         << "hlcsg.exe mymap.map\n@hlbsp.exe mymap.map" << QStringList{"hlcsg.exe", "hlbsp.exe"} << false
@@ -114,6 +122,35 @@ void TestConsole::lines_data()
         << "@echo off\nxcopy mymap.bsp \"%D/maps\" /Y /Q" << QStringList{"maps/keep=k"} << false
         << "File not found - mymap.bsp\n0 File(s) copied\n"
         << "" << QStringList{};
+    QTest::newRow("xcopy refuses a file as its folder")
+        << "@echo off\nxcopy mymap.bsp \"%D/maps.bsp\" /Y /Q" << QStringList{"mymap.bsp=new", "maps.bsp=old"}
+        << false << "%D/maps.bsp is a file, not a folder: nothing was copied.\n0 File(s) copied\n"
+        << "" << QStringList{"maps.bsp=old"};
+    QTest::newRow("a name starting with a colon is a file")
+        << "@echo off\nxcopy :m.bsp \"%D/maps\" /Y /Q\nif exist :m.bsp echo found"
+        << QStringList{"./:m.bsp=new", "maps/keep=k"} << false << "1 File(s) copied\nfound\n"
+        << "" << QStringList{"maps/:m.bsp=new"};
+    QTest::newRow("if exist, del and goto past lines to a label")
+        << "@echo off\nif exist \"old 1%%.bsp\" del \"old 1%%.bsp\"\nif exist \"old 1%%.bsp\" echo still "
+           "there\nif not exist \"old 1%%.bsp\" echo gone\ngoto Done\necho skipped\n:done\necho done"
+        << QStringList{"old 1%.bsp=x"} << false << "gone\ndone\n"
+        << "" << QStringList{"old 1%.bsp="};
+    QTest::newRow("%errorlevel% is the last program's status")
+        << "@echo off\nhlcsg.exe\nif %errorlevel% neq 0 goto failed\necho csg ok\nhlbsp.exe\n"
+           "if %errorlevel% neq 0 goto failed\necho bsp ok\ngoto :eof\n:failed\necho failed with %errorlevel%"
+        << QStringList{"hlcsg.exe", "fail:hlbsp.exe"} << false << "csg ok\nfailed with 3\n"
+        << "hlcsg.exe in %D\nhlbsp.exe in %D\n"
+        << QStringList{};
+    QTest::newRow("if errorlevel and comparisons")
+        << "@echo off\nhlcsg.exe\nif errorlevel 3 echo three or more\nif errorlevel 4 echo four\n"
+           "if /i ABC==abc echo same\nif \"a b\" == \"a b\" echo quoted\nif 10 gtr 9 echo numbers"
+        << QStringList{"fail:hlcsg.exe"} << false << "three or more\nsame\nquoted\nnumbers\n"
+        << "hlcsg.exe in %D\n"
+        << QStringList{};
+    QTest::newRow("a missing label ends the script")
+        << "@echo off\ngoto nowhere\necho after" << QStringList{} << false
+        << "The system cannot find the batch label specified - nowhere\n"
+        << "" << QStringList{};
     QTest::newRow("pause goes on at the end of its input")
         << "@echo off\npause\nhlcsg.exe" << QStringList{"hlcsg.exe"} << false
         << "Press any key to continue . . . \n"
@@ -139,8 +176,19 @@ void TestConsole::lines_data()
         << "hlvis.exe [mymap.map] in %D\n"
         << QStringList{};
     QTest::newRow("a native build without .exe stands in")
-        << "@echo off\nhlbsp.exe -estimate mymap.map" << QStringList{"hlbsp"} << false << ""
-        << "hlbsp [-estimate] [mymap.map] in %D\n"
+        << "@echo off\nhlbsp.exe -noopt mymap.map" << QStringList{"hlbsp"} << false << ""
+        << "hlbsp [-noopt] [mymap.map] in %D\n"
+        << QStringList{};
+    // Native builds show the estimate anyway and reject the switch; Windows builds take it.
+    QTest::newRow("a native tool runs without -estimate")
+        << "@echo off\nhlbsp.exe -estimate -noopt mymap.map" << QStringList{"hlbsp"} << false
+        << "Native builds of the tools show their estimate anyway and reject -estimate: it is left out for "
+           "them.\n"
+        << "hlbsp [-noopt] [mymap.map] in %D\n"
+        << QStringList{};
+    QTest::newRow("a Windows tool keeps -estimate")
+        << "@echo off\nhlbsp.exe -estimate mymap.map" << QStringList{"mz:hlbsp.exe"} << true << ""
+        << "wine [%D/hlbsp.exe] [-estimate] [mymap.map] in %D\n"
         << QStringList{};
     QTest::newRow("the .exe comes before the native build")
         << "@echo off\nhlbsp.exe mymap.map" << QStringList{"hlbsp.exe", "hlbsp"} << false << ""
@@ -190,7 +238,7 @@ void TestConsole::lines()
 
     const ConsoleRun run = runConsole(scriptFile, f.dir.path(), f.path("bin"));
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.output, inFolder(output, f));
+    QCOMPARE(withoutSummary(run.output), inFolder(output, f));
     QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), inFolder(record, f));
     for (const QString& result : results) {
         const qsizetype equals = result.indexOf(u'=');
@@ -224,7 +272,8 @@ void TestConsole::outputArrivesAsItComes()
     open.close();
     QVERIFY(console.waitForFinished(10000));
     seen += console.readAll();
-    QCOMPARE(seen, QByteArray("first\nsecond\nPress any key to continue . . . \n"));
+    QCOMPARE(withoutSummary(QString::fromLocal8Bit(seen)),
+             QStringLiteral("first\nsecond\nPress any key to continue . . . \n"));
 }
 
 QTEST_GUILESS_MAIN(TestConsole)

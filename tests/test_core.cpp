@@ -357,49 +357,84 @@ void TestCore::namesReachToolsWhole()
 
     const QString maps = f.makeFolder(QStringLiteral("maps 100%"));
     const QStringList script = BatchScriptLines(f.services.programFolder, lines.CsgLine, lines.BspLine,
-                                                lines.VisLine, lines.RadLine, mapName, maps);
-    QCOMPARE(script[7], xcopyLine.arg(ScriptQuotedText(maps)));
-    QCOMPARE(BatchScriptLines(QStringLiteral("/opt/my tools"), {}, {}, {}, {}, mapName, maps)[2],
+                                                lines.VisLine, lines.RadLine, mapName, maps, false);
+    QVERIFY(script.contains(xcopyLine.arg(ScriptQuotedText(maps))));
+    QCOMPARE(BatchScriptLines(QStringLiteral("/opt/my tools"), {}, {}, {}, {}, mapName, maps, false)[2],
              QStringLiteral("cd \"/opt/my tools\""));
 }
 
+// The worked examples, with the lines that keep a failed compile from reaching the copy: the ten
+// lines stay in their order, the tests and the lines that report a failure stand between them.
 void TestCore::scriptExamples_data()
 {
     QTest::addColumn<bool>("performVis");
-    QTest::addColumn<QString>("visLine");
-    QTest::newRow("all tools") << true << "hlvis.exe -estimate mymap.map";
-    QTest::newRow("without vis") << false << "";
+    QTest::addColumn<bool>("onlyEnts");
+    QTest::addColumn<QByteArray>("expected"); // %P stands for the program folder
+    const QByteArray start = "@echo off\r\n"
+                             "cd\\\r\n"
+                             "cd %P\r\n"
+                             "if exist mymap.err del mymap.err\r\n";
+    const QByteArray removeMap = "if exist mymap.bsp del mymap.bsp\r\n";
+    const QByteArray csgAndBsp = "hlcsg.exe -estimate -wadautodetect mymap.map\r\n"
+                                 "if %errorlevel% neq 0 goto hlcsg\r\n"
+                                 "if exist mymap.err goto hlcsg\r\n"
+                                 "hlbsp.exe -estimate mymap.map\r\n"
+                                 "if %errorlevel% neq 0 goto hlbsp\r\n"
+                                 "if exist mymap.err goto hlbsp\r\n";
+    const QByteArray vis = "hlvis.exe -estimate mymap.map\r\n"
+                           "if %errorlevel% neq 0 goto hlvis\r\n"
+                           "if exist mymap.err goto hlvis\r\n";
+    const QByteArray radAndCopy = "hlrad.exe -estimate mymap.map\r\n"
+                                  "if %errorlevel% neq 0 goto hlrad\r\n"
+                                  "if exist mymap.err goto hlrad\r\n"
+                                  "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
+                                  "goto copied\r\n"
+                                  ":hlcsg\r\n"
+                                  "echo hlcsg.exe failed.\r\n"
+                                  "goto failed\r\n"
+                                  ":hlbsp\r\n"
+                                  "echo hlbsp.exe failed.\r\n"
+                                  "goto failed\r\n";
+    const QByteArray visFailed = ":hlvis\r\n"
+                                 "echo hlvis.exe failed.\r\n"
+                                 "goto failed\r\n";
+    const QByteArray end = ":hlrad\r\n"
+                           "echo hlrad.exe failed.\r\n"
+                           ":failed\r\n"
+                           "echo See its messages above, and the log mymap.log in %P.\r\n"
+                           "echo The map was not copied to \"C:\\Games\\Half-Life\\cstrike\\maps\".\r\n"
+                           ":copied\r\n"
+                           "cd\\\r\n"
+                           "pause\r\n";
+    QTest::newRow("all tools") << true << false
+                               << start + removeMap + csgAndBsp + vis + radAndCopy + visFailed + end;
+    QTest::newRow("without vis: its line stays, empty")
+        << false << false << start + removeMap + csgAndBsp + "\r\n" + radAndCopy + end;
+    // OnlyEnts updates the map of the earlier compile, which must therefore stay.
+    QTest::newRow("only entities") << true << true
+                                   << start +
+                                          QByteArray(csgAndBsp).replace("-wadautodetect",
+                                                                        "-onlyents -wadautodetect") +
+                                          vis + radAndCopy + visFailed + end;
 }
 
 void TestCore::scriptExamples()
 {
     QFETCH(bool, performVis);
-    QFETCH(QString, visLine);
+    QFETCH(bool, onlyEnts);
+    QFETCH(QByteArray, expected);
     Fixture f;
     CompileSettings s;
     s.MapName = QStringLiteral("mymap");
     s.PerformVis = performVis;
+    s.OnlyEnts = onlyEnts;
     const ToolLines lines = ComposeToolLines(s);
     const QString script = f.path(QStringLiteral("exec.bat"));
     const QString maps = QStringLiteral("C:\\Games\\Half-Life\\cstrike\\maps");
     QString error;
     QVERIFY(WriteBatchScript(script, f.services.programFolder, lines.CsgLine, lines.BspLine, lines.VisLine,
-                             lines.RadLine, s.MapName, maps, &error));
-
-    const QByteArray expected = "@echo off\r\n"
-                                "cd\\\r\n"
-                                "cd " +
-                                f.services.programFolder.toUtf8() +
-                                "\r\n"
-                                "hlcsg.exe -estimate -wadautodetect mymap.map\r\n"
-                                "hlbsp.exe -estimate mymap.map\r\n" +
-                                visLine.toUtf8() +
-                                "\r\n"
-                                "hlrad.exe -estimate mymap.map\r\n"
-                                "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
-                                "cd\\\r\n"
-                                "pause\r\n";
-    QCOMPARE(vbc::test::readAll(script), expected);
+                             lines.RadLine, s.MapName, maps, s.OnlyEnts, &error));
+    QCOMPARE(vbc::test::readAll(script), expected.replace("%P", f.services.programFolder.toUtf8()));
 }
 
 void TestCore::compilePreconditions_data()
@@ -423,6 +458,9 @@ void TestCore::compilePreconditions_data()
                                       << "  " << noFolder;
     QTest::newRow("missing folder") << "%1/src/de_x.map"
                                     << "%1/gone" << noFolder;
+    // The compiled map would overwrite the file.
+    QTest::newRow("folder is a file") << "%1/src/de_x.map"
+                                      << "%1/src/de_x.map" << noFolder;
 }
 
 void TestCore::compilePreconditions()
@@ -452,16 +490,15 @@ void TestCore::compileRuns()
     CompileSettings s;
     s.MapName = QStringLiteral("de_x");
     s.SourceMapPath = f.writeFile(QStringLiteral("src/de_x.map"), map);
-    // A file where a folder is expected passes the folder test and reaches the script as it stands.
-    s.CompiledMapsFolder = f.writeFile(QStringLiteral("not a folder"));
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
 
     StartCompile(s, f.services);
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("de_x.map"))), map);
     const QStringList lines = scriptLines(f.path(QStringLiteral("exec.bat")));
-    QCOMPARE(lines.size(), 11); // ten lines, each ended by CR LF
-    QCOMPARE(lines[3], ComposeToolLines(s).CsgLine);
-    QCOMPARE(lines[7], QStringLiteral("xcopy de_x.bsp \"%1\" /Y /Q").arg(s.CompiledMapsFolder));
+    QCOMPARE(lines.last(), QString()); // every line ended by CR LF
+    QVERIFY(lines.contains(ComposeToolLines(s).CsgLine));
+    QVERIFY(lines.contains(QStringLiteral("xcopy de_x.bsp \"%1\" /Y /Q").arg(s.CompiledMapsFolder)));
 
     QCOMPARE(f.launcher.launched.size(), 1);
     const LaunchRequest& run = f.launcher.launched.first();

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -91,10 +92,14 @@ void ClickIndicator(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
-QStringList ScriptLines(const Fixture& f)
+// The four tool lines of the script that the last press wrote; a tool that is not run has an empty line.
+QStringList ScriptToolLines(const Fixture& f)
 {
-    return QString::fromLocal8Bit(vbc::test::readAll(f.path(QStringLiteral("exec.bat"))))
-        .split(QStringLiteral("\r\n"));
+    QStringList lines = QString::fromLocal8Bit(vbc::test::readAll(f.path(QStringLiteral("exec.bat"))))
+                            .split(QStringLiteral("\r\n"));
+    lines.removeLast(); // after the last CR LF
+    static const QRegularExpression toolLine(QStringLiteral("^(hl(csg|bsp|vis|rad)\\.exe .*)?$"));
+    return lines.filter(toolLine);
 }
 
 // Every widget of the window with a geometry a user sees, by name or, unnamed, by kind and text.
@@ -1028,9 +1033,7 @@ void TestForm1::compileFirstExample()
     QCOMPARE(f.launcher.launched.size(), 1);
     QCOMPARE(f.launcher.launched.first().program, f.path(QStringLiteral("exec.bat")));
     QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("Label33.map"))), QByteArray("{ }"));
-    const QStringList lines = ScriptLines(f);
-    QCOMPARE(lines.size(), 11);
-    QCOMPARE(lines.mid(3, 4),
+    QCOMPARE(ScriptToolLines(f),
              (QStringList{"hlcsg.exe -estimate -wadautodetect Label33.map", "hlbsp.exe -estimate Label33.map",
                           "hlvis.exe -estimate Label33.map", "hlrad.exe -estimate Label33.map"}));
 
@@ -1038,7 +1041,7 @@ void TestForm1::compileFirstExample()
     Find<QCheckBox>(w.form, "Check4")->click();
     QTest::mouseClick(Find<QPushButton>(w.form, "Command1"), Qt::LeftButton);
     QCOMPARE(f.launcher.launched.size(), 2);
-    QCOMPARE(ScriptLines(f)[5], QString());
+    QCOMPARE(ScriptToolLines(f)[2], QString());
 
     // A missing source map stops the compile with its message.
     Find<QLineEdit>(w.form, "Text1")->clear();
@@ -1097,9 +1100,8 @@ void TestForm1::compileSecondExample()
     QTest::mouseClick(Find<QPushButton>(w.form, "Command1"), Qt::LeftButton);
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     QCOMPARE(f.launcher.launched.size(), 1);
-    const QStringList lines = ScriptLines(f);
     QCOMPARE(
-        lines.mid(3, 4),
+        ScriptToolLines(f),
         (QStringList{QStringLiteral("hlcsg.exe -estimate -verbose -high -threads 2 -dev 2 -nowadtextures "
                                     "-wadautodetect -cliptype precise -hullfile \"%1\" -wadconfig mywads "
                                     "-wadinclude \"C:\\wads\\halflife.wad\" -wadinclude \"D:\\my wads\\my "

@@ -22,7 +22,6 @@ int main(int argc, char* argv[])
     }
     // The whole script is read first: a compile started meanwhile rewrites the file, not this run.
     vbc::ScriptConsole console;
-    for (const QString& line : vbc::ReadTextLines(script))
-        console.RunLine(line);
+    console.Run(vbc::ReadTextLines(script));
     return 0;
 }
