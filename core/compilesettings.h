@@ -26,6 +26,9 @@ struct WadInclude
     QString path;
 };
 
+// What the game is started with until the user changes it; the paths file keeps the user's own.
+inline constexpr char kStartGameParameters[] = "-console -dev -game cstrike";
+
 // Every value the actions read, with the values the window starts from. Enumerations follow the
 // element order of their option buttons.
 struct CompileSettings
@@ -116,7 +119,7 @@ struct CompileSettings
 
     // Paths
     QString GameExecutable;
-    QString GameParameters = QStringLiteral("-console -dev -game cstrike");
+    QString GameParameters = QString::fromLatin1(kStartGameParameters);
     QString MapFilesFolder;
     QString WadFilesFolder;
     QString CompiledMapsFolder;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compilesettings.h"
+
 #include <QString>
 
 namespace vbc {
@@ -9,7 +11,7 @@ inline constexpr const char* kPathsFileName = "paths.dat";
 // The five values of the Paths tab that are kept between runs, with their defaults.
 struct PathSettings
 {
-    QString GameParameters = QStringLiteral("-console -dev -game cstrike");
+    QString GameParameters = QString::fromLatin1(kStartGameParameters);
     QString GameExecutable;
     QString MapFilesFolder;
     QString WadFilesFolder;

@@ -1,7 +1,7 @@
 // Starting programs on Linux and other POSIX systems. The compile script runs in the project's own
 // console inside a terminal window, Windows programs run through Wine, and files open in the first
 // graphical text editor installed. Every helper program is looked up on the PATH.
-#include "console/windowsprogram.h"
+#include "windowsprogram.h"
 #include "services.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
+#include "custompairs.h"
 #include "form1.h"
-#include "steppers.h"
+#include "stepping.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -7,18 +8,33 @@
 #include <QLocale>
 #include <QTest>
 
+#include <optional>
+
 using namespace vbc;
 using vbc::test::Fixture;
 
 namespace {
 
-const ValueStepper* stepperOf(const QString& field)
+// The names of a stepper's controls: its box, its pair and its "-" and "+" buttons.
+struct StepperNames
 {
-    for (const ValueStepper& stepper : ValueSteppers()) {
-        if (field == QLatin1String(stepper.field))
-            return &stepper;
+    const char* box;
+    const char* pair;
+    const char* minusButton;
+    const char* plusButton;
+};
+
+std::optional<StepperNames> stepperOf(const QString& field)
+{
+    for (const StepRule& rule : StepRules()) {
+        if (field != QLatin1String(rule.name) || rule.toggle)
+            continue;
+        for (const CustomPair& pair : CustomPairs()) {
+            if (pair.field == rule.field && pair.buttons.size() == 2)
+                return StepperNames{pair.boxes[0], pair.group, pair.buttons[0], pair.buttons[1]};
+        }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 QString repeated(QChar click, int times)
@@ -61,7 +77,7 @@ void TestSteppers::cleanup()
 void TestSteppers::run(const QString& field, bool custom, const QString& start, const QString& clicks,
                        QString* result)
 {
-    const ValueStepper* stepper = stepperOf(field);
+    const std::optional<StepperNames> stepper = stepperOf(field);
     QVERIFY2(stepper, qPrintable(QStringLiteral("No stepper for %1").arg(field)));
     Fixture fixture;
     Form1 form(fixture.services);
@@ -73,7 +89,7 @@ void TestSteppers::run(const QString& field, bool custom, const QString& start, 
     QVERIFY2(alternative, qPrintable(pair));
     auto* minus = form.findChild<QAbstractButton*>(QLatin1String(stepper->minusButton));
     auto* plus = form.findChild<QAbstractButton*>(QLatin1String(stepper->plusButton));
-    QVERIFY2(minus && plus, stepper->field);
+    QVERIFY2(minus && plus, qPrintable(field));
 
     alternative->click();
     // With the default chosen the buttons are disabled; enable them so that the stepper's own test shows.

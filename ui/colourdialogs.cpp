@@ -1,7 +1,7 @@
 #include "colourdialogs.h"
 
 #include "controls.h"
-
+#include "custompairs.h"
 #include "form1.h"
 #include "form4.h"
 #include "form5.h"
@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
-#include <functional>
 
 namespace vbc {
 
@@ -45,27 +44,17 @@ template <typename Dialog> Dialog* createDialog(QWidget& mainWindow)
     return dialog;
 }
 
-double boxNumber(const QWidget& mainWindow, const QString& name)
+double boxNumber(const QList<QLineEdit*>& boxes, int index)
 {
-    const auto* box = FindControl<QLineEdit>(mainWindow, name);
-    return box ? TextToNumber(box->text()) : 0.0;
+    return TextToNumber(boxes.value(index)->text());
 }
 
-void showDialog(ColourWindow& dialog, QWidget& mainWindow, const QString& tag)
+void showDialog(ColourWindow& dialog, QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>& boxes)
 {
     dialog.show();
     dialog.SetColourTarget(tag);
+    dialog.SetTargetBoxes(boxes);
     mainWindow.setEnabled(false);
-}
-
-void connectOpener(Form1& form, const char* opener, const std::function<void()>& open)
-{
-    auto* button = FindControl<QAbstractButton>(form, QLatin1String(opener));
-    if (!button) {
-        qWarning("Colour dialog opener %s is missing", opener);
-        return;
-    }
-    QObject::connect(button, &QAbstractButton::clicked, &form, open);
 }
 
 } // namespace
@@ -159,6 +148,21 @@ QString ColourWindow::ColourTarget() const
     return m_tag->text();
 }
 
+void ColourWindow::SetTargetBoxes(const QList<QLineEdit*>& boxes)
+{
+    m_targets.clear();
+    for (QLineEdit* box : boxes)
+        m_targets << box;
+}
+
+void ColourWindow::WriteValues()
+{
+    for (int i = 0; i < 3 && i < m_targets.size(); ++i) {
+        if (m_targets[i])
+            m_targets[i]->setText(Value(i)->text());
+    }
+}
+
 void ColourWindow::SetPosition(int index, int position)
 {
     QSlider& slider = *m_sliders[index];
@@ -186,34 +190,40 @@ void ColourWindow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void OpenForm4(QWidget& mainWindow)
+void OpenForm4(QWidget& mainWindow, const QList<QLineEdit*>& boxes)
 {
     auto* dialog = createDialog<Form4>(mainWindow);
-    dialog->DoIntensities(boxNumber(mainWindow, QStringLiteral("Text31(0)")),
-                          boxNumber(mainWindow, QStringLiteral("Text31(1)")),
-                          boxNumber(mainWindow, QStringLiteral("Text31(2)")));
-    showDialog(*dialog, mainWindow, QStringLiteral("0"));
+    dialog->DoIntensities(boxNumber(boxes, 0), boxNumber(boxes, 1), boxNumber(boxes, 2));
+    showDialog(*dialog, mainWindow, QStringLiteral("0"), boxes);
 }
 
-void OpenForm5(QWidget& mainWindow, const QString& tag)
+void OpenForm5(QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>& boxes)
 {
-    const ColourRow* row = Form5::RowOfTag(tag);
-    if (!row)
-        return;
     auto* dialog = createDialog<Form5>(mainWindow);
-    const auto component = [&](int i) {
-        return RoundToWhole(boxNumber(mainWindow, ElementName(row->boxes, i)));
-    };
+    const auto component = [&](int i) { return RoundToWhole(boxNumber(boxes, i)); };
     dialog->DoColors(component(0), component(1), component(2));
-    showDialog(*dialog, mainWindow, tag);
+    showDialog(*dialog, mainWindow, tag, boxes);
 }
 
 void InstallColourDialogs(Form1& form)
 {
-    connectOpener(form, "Command49", [&form]() { OpenForm4(form); });
-    for (const ColourRow& row : Form5::Rows()) {
-        const QString tag = QLatin1String(row.tag);
-        connectOpener(form, row.opener, [&form, tag]() { OpenForm5(form, tag); });
+    for (const FormFields::Pair& pair : form.fields().pairs) {
+        if (pair.row->kind != PairKind::ColourRow)
+            continue;
+        const QList<QLineEdit*> boxes = pair.boxes;
+        if (boxes.size() < 3 || pair.buttons.size() != 1)
+            TableFault(pair.row->group, "a colour row's boxes or opener are missing");
+        if (pair.field == &CompileSettings::Ambient) {
+            QObject::connect(pair.buttons[0], &QAbstractButton::clicked, &form,
+                             [&form, boxes]() { OpenForm4(form, boxes); });
+            continue;
+        }
+        const ColourRow* row = Form5::RowOf(pair.field);
+        if (!row)
+            TableFault(pair.row->group, "a colour row without a tag");
+        const QString tag = QLatin1String(row->tag);
+        QObject::connect(pair.buttons[0], &QAbstractButton::clicked, &form,
+                         [&form, tag, boxes]() { OpenForm5(form, tag, boxes); });
     }
 }
 

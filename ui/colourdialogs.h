@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <QtGlobal>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSlider;
 
@@ -13,12 +15,13 @@ namespace vbc {
 
 class Form1;
 
-// Wires the colour dialog openers into the main window, whose controls are found by their names.
+// Wires the colour dialog openers of the main window's colour rows.
 void InstallColourDialogs(Form1& form);
 
-// Opens the intensity dialog on the Ambient boxes, or the colour dialog on the row of a tag "0" to "4".
-void OpenForm4(QWidget& mainWindow);
-void OpenForm5(QWidget& mainWindow, const QString& tag);
+// Opens the intensity dialog on the Ambient boxes, or the colour dialog on the row of a tag "0" to "4";
+// "Ok" writes into the boxes given.
+void OpenForm4(QWidget& mainWindow, const QList<QLineEdit*>& boxes);
+void OpenForm5(QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>& boxes);
 
 // A place within a window's client area in twips, 15 to the pixel.
 struct Twips
@@ -65,6 +68,8 @@ public:
 
     void SetColourTarget(const QString& tag);
     QString ColourTarget() const;
+    // The main window's boxes that "Ok" writes into.
+    void SetTargetBoxes(const QList<QLineEdit*>& boxes);
 
 protected:
     ColourWindow(QWidget& mainWindow, const ColourLayout& layout);
@@ -81,12 +86,15 @@ protected:
     QLabel* Value(int index) const { return m_values[index]; }
     QLabel* Tag() const { return m_tag; }
     QWidget* MainWindow() const { return m_mainWindow; }
+    // Writes the value labels into the target boxes, red, green, blue.
+    void WriteValues();
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPointer<QWidget> m_mainWindow;
+    QList<QPointer<QLineEdit>> m_targets;
     QLabel* m_letters[3] = {};
     QSlider* m_sliders[3] = {};
     QLabel* m_values[3] = {};

@@ -1,10 +1,7 @@
 #include "custompairs.h"
 
-#include "controls.h"
-
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QWidget>
 
 namespace vbc {
 
@@ -15,13 +12,6 @@ using S = CompileSettings;
 constexpr const char* kDefault = "Default";
 constexpr const char* kCustomColon = "Custom:";
 constexpr const char* kCustom = "Custom";
-
-template <typename T> T* Control(QWidget& form, const char* name)
-{
-    T* control = FindControl<T>(form, QString::fromLatin1(name));
-    Q_ASSERT_X(control, "CustomPairs", name);
-    return control;
-}
 
 bool BoxTakesTyping(PairKind kind)
 {
@@ -75,26 +65,24 @@ const CustomPair* FindCustomPair(const QString& group)
     return nullptr;
 }
 
-void ApplyPairState(QWidget& form, const CustomPair& pair, bool custom)
+void ApplyPairState(const FormFields::Pair& pair, bool custom)
 {
-    for (const char* name : pair.boxes) {
-        auto* box = Control<QLineEdit>(form, name);
+    const bool typing = custom && BoxTakesTyping(pair.row->kind);
+    for (QLineEdit* box : pair.boxes) {
         box->setEnabled(custom);
-        box->setReadOnly(!(custom && BoxTakesTyping(pair.kind)));
+        box->setReadOnly(!typing);
     }
-    for (const char* name : pair.buttons)
-        Control<QAbstractButton>(form, name)->setEnabled(custom);
+    for (QAbstractButton* button : pair.buttons)
+        button->setEnabled(custom);
 }
 
-void InstallCustomPairRule(QWidget& form)
+void InstallCustomPairRule(QObject& context, const QList<FormFields::Pair>& pairs)
 {
-    for (const CustomPair& pair : CustomPairs()) {
-        ApplyPairState(form, pair, false);
-        auto* custom = FindControl<QAbstractButton>(form, ElementName(pair.group, 1));
-        Q_ASSERT_X(custom, "InstallCustomPairRule", pair.group);
+    for (const FormFields::Pair& pair : pairs) {
+        ApplyPairState(pair, false);
         // Element 1 changes whenever the user moves the pair's selection, by mouse or keyboard.
-        QObject::connect(custom, &QAbstractButton::toggled, &form,
-                         [&form, &pair](bool checked) { ApplyPairState(form, pair, checked); });
+        QObject::connect(pair.custom, &QAbstractButton::toggled, &context,
+                         [pair](bool checked) { ApplyPairState(pair, checked); });
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "compilesettings.h"
+#include "formbuilder.h"
 
 #include <QList>
 
-class QWidget;
+class QObject;
 
 namespace vbc {
 
@@ -33,9 +34,10 @@ const QList<CustomPair>& CustomPairs();
 const CustomPair* FindCustomPair(const QString& group);
 
 // Makes the pair's controls usable or not as its kind says; leaves every text as it is.
-void ApplyPairState(QWidget& form, const CustomPair& pair, bool custom);
+void ApplyPairState(const FormFields::Pair& pair, bool custom);
 
-// Puts every pair in its default state and lets the user's choice of either button switch it.
-void InstallCustomPairRule(QWidget& form);
+// Puts every pair in its default state and lets the user's choice of either button switch it; the
+// connections live as long as `context`.
+void InstallCustomPairRule(QObject& context, const QList<FormFields::Pair>& pairs);
 
 } // namespace vbc

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -45,8 +44,8 @@ Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(
     resize(kClientSize);
     createGui();
 
-    InstallCustomPairRule(*this);
-    InstallValueSteppers(*this);
+    InstallCustomPairRule(*this, m_fields.pairs);
+    InstallValueSteppers(*this, m_fields.pairs);
     InstallPickers(*this);
     InstallColourDialogs(*this);
     LoadPathsIntoWindow(*this);
@@ -65,6 +64,7 @@ void Form1::createGui()
     mapName->setObjectName(QStringLiteral("Label33"));
     mapName->setGeometry(560, 624, 120, 16);
     mapName->hide();
+    m_fields.mapName = mapName;
 
     QPushButton* runMap =
         builder.button(this, QRect(697, 618, 88, 28), "Command21", QStringLiteral("Run Map"));
@@ -78,14 +78,6 @@ CompileSettings Form1::settings() const
 {
     CompileSettings s;
     m_fields.read(s);
-    // The compile counts the shown titles and takes the full paths from the hidden list, row for row.
-    const auto* titles = FindControl<QListWidget>(*this, QStringLiteral("List1"));
-    const auto* paths = FindControl<QListWidget>(*this, QStringLiteral("List2"));
-    for (int i = 0; i < titles->count(); ++i) {
-        const QListWidgetItem* path = paths->item(i);
-        s.WadIncludes.append({titles->item(i)->text(), path ? path->text() : QString()});
-    }
-    s.MapName = FindControl<QLabel>(*this, QStringLiteral("Label33"))->text();
     return s;
 }
 

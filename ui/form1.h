@@ -19,6 +19,8 @@ public:
 
     // The record as the controls hold it at this moment.
     CompileSettings settings() const;
+    // The controls that hold the record, as they were made.
+    const FormFields& fields() const { return m_fields; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,8 +1,11 @@
 #include "form1tabs.h"
 
+#include "pathlines.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace vbc {
@@ -88,24 +91,6 @@ const PairLine kRadPage2[] = {
     {"Coring:                (Set lighting threshold before blackness)", "Option32", nullptr},
 };
 
-// A line of the Paths tab: a label, a box and, but for the last line, a "..." button.
-struct PathLine
-{
-    int frame;
-    int indent;
-    const char* caption;
-    const char* box;
-    QString S::*field;
-    const char* button;
-};
-
-const PathLine kPathLines[] = {
-    {0, 0, "Map Files:", "Text7", &S::MapFilesFolder, "Command4"},
-    {0, 0, "Wad Files:", "Text8", &S::WadFilesFolder, "Command5"},
-    {0, 0, "Place Compiled Maps In:", "Text9", &S::CompiledMapsFolder, "Command6"},
-    {1, 0, "Game Executable (hl.exe)", "Text6", &S::GameExecutable, "Command3"},
-    {1, 28, "Execute Extra Parameters:", "Text5", &S::GameParameters, nullptr},
-};
 // clang-format on
 
 constexpr int kFrameMargin = 4;
@@ -146,8 +131,8 @@ void FileRow(Column& column, const char* box, QString S::*field, const char* bro
 {
     column.row()
         .box(box, kPathBoxWidth, field)
-        .button(browse, QStringLiteral("..."), kBrowseWidth)
-        .button(edit, QStringLiteral("E"), kEditWidth);
+        .button(browse, QStringLiteral("..."), kBrowseWidth, BoxButton::Picker)
+        .button(edit, QStringLiteral("E"), kEditWidth, BoxButton::Editor);
 }
 
 void BuildGeneral(FormBuilder& b, QWidget* page, QSize pageSize)
@@ -156,7 +141,7 @@ void BuildGeneral(FormBuilder& b, QWidget* page, QSize pageSize)
                                QStringLiteral("Files"));
     b.label(files, 12, 24, QStringLiteral("Source File:"));
     b.box(files, QRect(80, 21, 716, 20), "Text1", &S::SourceMapPath);
-    b.button(files, QRect(802, 21, 40, 20), "Command2", QStringLiteral("..."));
+    b.button(files, QRect(802, 21, 40, 20), "Command2", QStringLiteral("..."), BoxButton::Picker);
 
     QGroupBox* options = b.frame(page, QRect(kFrameMargin, 60, files->width(), 330),
                                  QStringLiteral("General Compiling Options"));
@@ -226,13 +211,16 @@ void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
     auto* list1 = new QListWidget(wads);
     list1->setObjectName(QStringLiteral("List1"));
     list1->setGeometry(8, 10, 226, 158);
-    b.button(wads, QRect(242, 10, 80, 24), "Command18", QStringLiteral("Add"));
-    b.button(wads, QRect(242, 38, 80, 24), "Command19", QStringLiteral("Remove"));
-    b.button(wads, QRect(242, 80, 80, 24), "Command20", QStringLiteral("Clear"));
+    FormFields::WadList& wadList = b.fields().wadList;
+    wadList.titles = list1;
+    wadList.add = b.button(wads, QRect(242, 10, 80, 24), "Command18", QStringLiteral("Add"));
+    wadList.remove = b.button(wads, QRect(242, 38, 80, 24), "Command19", QStringLiteral("Remove"));
+    wadList.clear = b.button(wads, QRect(242, 80, 80, 24), "Command20", QStringLiteral("Clear"));
     auto* list2 = new QListWidget(frame);
     list2->setObjectName(QStringLiteral("List2"));
     list2->setGeometry(rightX, wads->geometry().bottom() + 4, 226, 20);
     list2->hide();
+    wadList.paths = list2;
 }
 
 void BuildBsp(FormBuilder& b, QWidget* page, QSize pageSize)
@@ -310,13 +298,13 @@ void BuildPaths(FormBuilder& b, QWidget* page)
     QGroupBox* frames[] = {b.frame(page, QRect(8, 8, kFrameWidth, 3 * kLineStep + 12)),
                            b.frame(page, QRect(8, 8 + 3 * kLineStep + 20, kFrameWidth, 2 * kLineStep + 12))};
     int lines[] = {0, 0};
-    for (const PathLine& line : kPathLines) {
+    for (const PathLine& line : PathLines()) {
         QGroupBox* frame = frames[line.frame];
         const int y = 10 + kLineStep * lines[line.frame]++;
         b.label(frame, 10 + line.indent, y + 3, Text(line.caption));
         b.box(frame, QRect(150 + line.indent, y, 520 - line.indent, 20), line.box, line.field);
         if (line.button)
-            b.button(frame, QRect(676, y, 32, 20), line.button, QStringLiteral("..."));
+            b.button(frame, QRect(676, y, 32, 20), line.button, QStringLiteral("..."), BoxButton::Picker);
     }
 }
 

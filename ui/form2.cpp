@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -17,19 +16,10 @@
 
 namespace vbc {
 
-const QList<FolderKind>& FolderKinds()
-{
-    static const QList<FolderKind> kinds = {
-        {"1", "Command4", "Map Files Path", "Text7"},
-        {"2", "Command5", "Wad Files Path", "Text8"},
-        {"3", "Command6", "Bsp Files Path", "Text9"},
-    };
-    return kinds;
-}
-
 // Without a parent: a child window would be disabled together with the main window it disables.
-Form2::Form2(QWidget& mainWindow)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow)
+Form2::Form2(QWidget& mainWindow, Answer answer)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow),
+      m_answer(std::move(answer))
 {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -95,6 +85,11 @@ void Form2::createGui()
     connect(cancel, &QPushButton::clicked, this, &Form2::cancel);
 }
 
+void Form2::setTag(const QString& tag)
+{
+    m_label1->setText(tag);
+}
+
 void Form2::setCurrentPath(const QString& folder)
 {
     m_path = QDir::toNativeSeparators(folder);
@@ -108,13 +103,7 @@ void Form2::setCurrentPath(const QString& folder)
 
 void Form2::ok()
 {
-    const QString tag = m_label1->text();
-    for (const FolderKind& kind : FolderKinds()) {
-        if (tag != QLatin1String(kind.tag))
-            continue;
-        if (auto* box = m_mainWindow.findChild<QLineEdit*>(QLatin1String(kind.box)))
-            box->setText(m_path);
-    }
+    m_answer(m_label1->text(), m_path);
     m_answered = true;
     m_mainWindow.setEnabled(true);
     close();

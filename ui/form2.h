@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QFileSystemModel;
 class QLabel;
@@ -11,25 +12,18 @@ class QTreeView;
 
 namespace vbc {
 
-// Which Paths-tab box a folder picker answers to, by the tag its opener writes into the picker.
-struct FolderKind
-{
-    const char* tag;
-    const char* opener;
-    const char* caption;
-    const char* box;
-};
-
-const QList<FolderKind>& FolderKinds();
-
-// The folder picker: a list of folders starting at the process's current folder. "Ok" puts the open
-// folder into the main window's box named by the tag in Label1; any way of closing enables the main
-// window again and discards the picker.
+// The folder picker: a list of folders starting at the process's current folder. "Ok" hands the open
+// folder and the tag in Label1 to `answer`, which puts it into the box the tag stands for; any way of
+// closing enables the main window again and discards the picker.
 class Form2 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form2(QWidget& mainWindow);
+    using Answer = std::function<void(const QString& tag, const QString& folder)>;
+    Form2(QWidget& mainWindow, Answer answer);
+
+    // The tag of the box the picker answers to.
+    void setTag(const QString& tag);
 
     // The folder open in the list, in native form.
     QString currentPath() const { return m_path; }
@@ -46,6 +40,7 @@ private:
     void cancel();
 
     QWidget& m_mainWindow;
+    Answer m_answer;
     QFileSystemModel* m_model = nullptr;
     QTreeView* m_dir1 = nullptr;
     QLabel* m_label1 = nullptr;

@@ -92,13 +92,8 @@ void Form4::dotheproc(qint16 index)
 
 void Form4::WriteBack()
 {
-    QWidget* main = MainWindow();
-    if (!main || ColourTarget() != QLatin1String("0"))
-        return;
-    for (int i = 0; i < 3; ++i) {
-        if (auto* box = main->findChild<QLineEdit*>(QStringLiteral("Text31(%1)").arg(i)))
-            box->setText(Value(i)->text());
-    }
+    if (ColourTarget() == QLatin1String("0"))
+        WriteValues();
 }
 
 } // namespace vbc

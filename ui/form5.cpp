@@ -35,12 +35,21 @@ const QColor kLetterColours[3] = {QColor(255, 0, 0), QColor(0, 192, 0), QColor(0
 
 const QList<ColourRow>& Form5::Rows()
 {
+    using S = CompileSettings;
     static const QList<ColourRow> rows = {
-        {"0", "ColourGamma", "Command50", "Text32"}, {"1", "ColourJitter", "Command51", "Text33"},
-        {"2", "ColourScale", "Command52", "Text34"}, {"3", "Jitter", "Command53", "Text35"},
-        {"4", "SoftLight", "Command54", "Text36"},
+        {"0", &S::ColourGamma}, {"1", &S::ColourJitter}, {"2", &S::ColourScale},
+        {"3", &S::Jitter},      {"4", &S::SoftLight},
     };
     return rows;
+}
+
+const ColourRow* Form5::RowOf(CustomValue CompileSettings::*field)
+{
+    for (const ColourRow& row : Rows()) {
+        if (row.field == field)
+            return &row;
+    }
+    return nullptr;
 }
 
 const ColourRow* Form5::RowOfTag(const QString& tag)
@@ -82,14 +91,8 @@ void Form5::dotheproc(qint16 index)
 
 void Form5::WriteBack()
 {
-    QWidget* main = MainWindow();
-    const ColourRow* row = RowOfTag(ColourTarget());
-    if (!main || !row)
-        return;
-    for (int i = 0; i < 3; ++i) {
-        if (auto* box = FindControl<QLineEdit>(*main, ElementName(row->boxes, i)))
-            box->setText(Value(i)->text());
-    }
+    if (RowOfTag(ColourTarget()))
+        WriteValues();
 }
 
 } // namespace vbc

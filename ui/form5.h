@@ -1,19 +1,17 @@
 #pragma once
 
 #include "colourdialogs.h"
+#include "compilesettings.h"
 
 #include <QList>
 
 namespace vbc {
 
-// A row of the main window that the colour dialog serves: the tag its opener writes, the opener, and the
-// control array whose boxes 0 to 2 receive red, green and blue.
+// A row of the main window that the colour dialog serves, and the tag its opener writes.
 struct ColourRow
 {
     const char* tag;
-    const char* field;
-    const char* opener;
-    const char* boxes;
+    CustomValue CompileSettings::*field;
 };
 
 // "Adjust Color": three components from 0 to 255 and a preview of their mixture.
@@ -24,6 +22,7 @@ public:
     explicit Form5(QWidget& mainWindow);
 
     static const QList<ColourRow>& Rows();
+    static const ColourRow* RowOf(CustomValue CompileSettings::*field);
     static const ColourRow* RowOfTag(const QString& tag);
 
     // Sets the sliders from components on the 0 to 255 scale.

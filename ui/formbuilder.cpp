@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,12 +83,21 @@ int FormBuilder::buttonWidth(QAbstractButton& button, QStyle::ContentsType type)
     return buttonTextSpace(button, type) + m_widths.of(button.text());
 }
 
+const FormFields::Text& FormFields::text(QString CompileSettings::*field) const
+{
+    for (const Text& text : texts) {
+        if (text.field == field)
+            return text;
+    }
+    TableFault("FormFields::text", "a text field without a box");
+}
+
 void FormFields::read(CompileSettings& settings) const
 {
     for (const auto& [field, box] : flags)
         settings.*field = box->isChecked();
-    for (const auto& [field, box] : texts)
-        settings.*field = box->text();
+    for (const Text& text : texts)
+        settings.*text.field = text.box->text();
     for (const auto& [field, group] : choices)
         field.set(settings, group->checkedId());
     for (const Pair& pair : pairs) {
@@ -97,6 +107,13 @@ void FormFields::read(CompileSettings& settings) const
         for (const QLineEdit* box : pair.boxes)
             value.texts << box->text();
     }
+    // The compile counts the shown titles and takes the full paths from the hidden list, row for row.
+    settings.WadIncludes.clear();
+    for (int i = 0; i < wadList.titles->count(); ++i) {
+        const QListWidgetItem* path = wadList.paths->item(i);
+        settings.WadIncludes.append({wadList.titles->item(i)->text(), path ? path->text() : QString()});
+    }
+    settings.MapName = mapName->text();
 }
 
 Bullet::Bullet(QWidget* parent) : QWidget(parent)
@@ -163,6 +180,19 @@ QLineEdit* FormBuilder::box(QWidget* parent, const QRect& rect, const char* name
     return made;
 }
 
+QPushButton* FormBuilder::button(QWidget* parent, const QRect& rect, const char* name, const QString& caption,
+                                 BoxButton role)
+{
+    QPushButton* made = button(parent, rect, name, caption);
+    if (role != BoxButton::None) {
+        if (m_fields.texts.isEmpty())
+            TableFault(name, "a box button without a box");
+        FormFields::Text& text = m_fields.texts.last();
+        (role == BoxButton::Picker ? text.picker : text.editor) = made;
+    }
+    return made;
+}
+
 QPushButton* FormBuilder::button(QWidget* parent, const QRect& rect, const char* name, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
@@ -199,13 +229,14 @@ Row& Row::choice(const char* name, const QStringList& captions, ChoiceField fiel
 Row& Row::pair(const char* name, const QString& unit)
 {
     const CustomPair* pair = FindCustomPair(QString::fromLatin1(name));
-    Q_ASSERT_X(pair, "Row::pair", name);
+    if (!pair)
+        TableFault(name, "no such Default/Custom pair");
     const CustomValue& start = m_b.start().*pair->field;
     QButtonGroup* buttons =
         group(name, {QString::fromLatin1(pair->defaultCaption), QString::fromLatin1(pair->customCaption)},
               start.custom ? 1 : 0);
 
-    FormFields::Pair binding{pair->field, buttons->button(1), {}};
+    FormFields::Pair binding{pair, pair->field, buttons->button(1), {}, {}};
     const int boxWidth = pair->kind == PairKind::ColourRow ? kColourBoxWidth : kNumberBoxWidth;
     for (int i = 0; i < pair->boxes.size(); ++i) {
         binding.boxes << m_b.box(m_parent, QRect(m_x, m_y, boxWidth, kControlHeight),
@@ -213,15 +244,16 @@ Row& Row::pair(const char* name, const QString& unit)
         m_x += boxWidth + 2;
     }
     m_x += kGap - 2;
-    m_b.fields().pairs.append(binding);
 
     const bool steps = pair->kind == PairKind::Stepped || pair->kind == PairKind::TypedAndStepped;
     for (int i = 0; i < pair->buttons.size(); ++i) {
         const QString caption = steps ? QString::fromLatin1(i == 0 ? "-" : "+") : QString();
         const int width = steps ? kStepButtonWidth : kSmallButtonWidth;
-        m_b.button(m_parent, QRect(m_x, m_y, width, kControlHeight), pair->buttons[i], caption);
+        binding.buttons << m_b.button(m_parent, QRect(m_x, m_y, width, kControlHeight), pair->buttons[i],
+                                      caption);
         m_x += width + 2;
     }
+    m_b.fields().pairs.append(binding);
     if (!unit.isEmpty())
         label(unit);
     return *this;
@@ -234,9 +266,9 @@ Row& Row::box(const char* name, int width, QString CompileSettings::*field)
     return *this;
 }
 
-Row& Row::button(const char* name, const QString& caption, int width)
+Row& Row::button(const char* name, const QString& caption, int width, BoxButton role)
 {
-    m_b.button(m_parent, QRect(m_x, m_y, width, kControlHeight), name, caption);
+    m_b.button(m_parent, QRect(m_x, m_y, width, kControlHeight), name, caption, role);
     m_x += width + 2;
     return *this;
 }

@@ -21,6 +21,7 @@ class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace vbc {
@@ -39,23 +40,52 @@ template <auto Field> ChoiceField ChoiceOf()
             [](CompileSettings& s, int index) { s.*Field = Enum(index); }};
 }
 
+struct CustomPair;
+
 // Which control holds which field, gathered while the controls are made, so that a record can be
-// read back from them at any moment.
+// read back from them at any moment. These records are also how the window wires its controls together:
+// nothing is found again by its name.
 struct FormFields
 {
+    struct Text
+    {
+        QString CompileSettings::*field;
+        QLineEdit* box;
+        QAbstractButton* picker = nullptr; // its "..." button, where it has one
+        QAbstractButton* editor = nullptr; // its "E" button, where it has one
+    };
     struct Pair
     {
+        const CustomPair* row; // its line of the Default/Custom pair table
         CustomValue CompileSettings::*field;
-        QAbstractButton* custom;
+        QAbstractButton* custom; // element 1 of the pair's option buttons
         QList<QLineEdit*> boxes;
+        QList<QAbstractButton*> buttons; // "-" before "+" where there are two
+    };
+    // The wad include list: the titles shown, the full paths hidden beside them, row for row.
+    struct WadList
+    {
+        QListWidget* titles = nullptr;
+        QListWidget* paths = nullptr;
+        QAbstractButton* add = nullptr;
+        QAbstractButton* remove = nullptr;
+        QAbstractButton* clear = nullptr;
     };
     QList<std::pair<bool CompileSettings::*, QCheckBox*>> flags;
-    QList<std::pair<QString CompileSettings::*, QLineEdit*>> texts;
+    QList<Text> texts;
     QList<std::pair<ChoiceField, QButtonGroup*>> choices;
     QList<Pair> pairs;
+    WadList wadList;
+    QLabel* mapName = nullptr;
+
+    const Text& text(QString CompileSettings::*field) const;
+    QLineEdit* box(QString CompileSettings::*field) const { return text(field).box; }
 
     void read(CompileSettings& settings) const;
 };
+
+// What a button of a text row does for its box.
+enum class BoxButton { None, Picker, Editor };
 
 // One check-box line of a tab.
 struct CheckLine
@@ -112,6 +142,9 @@ public:
     QLineEdit* box(QWidget* parent, const QRect& rect, const QString& name, const QString& text);
     QLineEdit* box(QWidget* parent, const QRect& rect, const char* name, QString CompileSettings::*field);
     QPushButton* button(QWidget* parent, const QRect& rect, const char* name, const QString& caption);
+    // A button that serves the text box made last.
+    QPushButton* button(QWidget* parent, const QRect& rect, const char* name, const QString& caption,
+                        BoxButton role);
     // The width a check box or option button needs for its caption.
     int buttonWidth(QAbstractButton& button, QStyle::ContentsType type);
 
@@ -137,7 +170,7 @@ public:
     Row& choice(const char* group, const QStringList& captions, ChoiceField field);
     Row& pair(const char* group, const QString& unit = {});
     Row& box(const char* name, int width, QString CompileSettings::*field);
-    Row& button(const char* name, const QString& caption, int width);
+    Row& button(const char* name, const QString& caption, int width, BoxButton role = BoxButton::None);
     Row& label(const QString& text);
     Row& moveTo(int x);
     Row& space(int width);

@@ -1,10 +1,8 @@
 #include "lifecycle.h"
 
-#include "controls.h"
-
 #include "form1.h"
 #include "form6.h"
-#include "pathsfile.h"
+#include "pathlines.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,30 +21,11 @@ namespace vbc {
 
 namespace {
 
-struct PathBox
-{
-    const char* name;
-    QString PathSettings::*field;
-};
-
-constexpr PathBox kPathBoxes[] = {
-    {"Text5", &PathSettings::GameParameters},     {"Text6", &PathSettings::GameExecutable},
-    {"Text7", &PathSettings::MapFilesFolder},     {"Text8", &PathSettings::WadFilesFolder},
-    {"Text9", &PathSettings::CompiledMapsFolder},
-};
-
-QLineEdit* pathBox(Form1& form, const PathBox& box)
-{
-    return FindControl<QLineEdit>(form, QString::fromLatin1(box.name));
-}
-
-PathSettings readPathBoxes(Form1& form)
+PathSettings readPathBoxes(const Form1& form)
 {
     PathSettings paths;
-    for (const PathBox& box : kPathBoxes) {
-        if (QLineEdit* edit = pathBox(form, box))
-            paths.*box.field = edit->text();
-    }
+    for (const PathLine& line : PathLines())
+        paths.*line.kept = form.fields().box(line.field)->text();
     return paths;
 }
 
@@ -63,10 +42,8 @@ void LoadPathsIntoWindow(Form1& form)
     // The boxes' design texts stand wherever the file gives no usable line.
     PathSettings paths = readPathBoxes(form);
     LoadPaths(form.services().programFolder, paths);
-    for (const PathBox& box : kPathBoxes) {
-        if (QLineEdit* edit = pathBox(form, box))
-            edit->setText(paths.*box.field);
-    }
+    for (const PathLine& line : PathLines())
+        form.fields().box(line.field)->setText(paths.*line.kept);
 }
 
 void RunExitSequence(Form1& form)

@@ -1,11 +1,10 @@
 #include "pickers.h"
 
-#include "controls.h"
-
 #include "filedialog.h"
 #include "files.h"
 #include "form1.h"
 #include "form2.h"
+#include "pathlines.h"
 #include "textnumber.h"
 
 #include <QAbstractButton>
@@ -18,65 +17,37 @@ namespace vbc {
 
 namespace {
 
+using S = CompileSettings;
+
+// A "..." button that fills its box from the file dialog.
 struct FilePicker
 {
-    const char* button;
-    const char* box;
+    QString S::*field;
     const char* filter;
-    const char* initialFolderBox; // null: the dialog keeps whatever initial folder it last had
+    QString S::*initialFolder; // null: the dialog keeps whatever initial folder it last had
     bool setsMapName;
 };
 
 const FilePicker kFilePickers[] = {
-    {"Command2", "Text1", "Map File(*.map)|*.map", "Text7", true},
-    {"Command15", "Text11", "*.*", nullptr, false},
-    {"Command16", "Text12", "*.*", nullptr, false},
-    {"Command17", "Text14", "wad cfg file (wad.cfg)|wad.cfg", nullptr, false},
-    {"Command56", "Text37", "lights rad file (lights.rad)|lights.rad", nullptr, false},
-    {"Command3", "Text6", "Game Executable (hl.exe)|hl.exe", nullptr, false},
-};
-
-struct EditorButton
-{
-    const char* button;
-    const char* box;
-};
-
-const EditorButton kEditorButtons[] = {
-    {"Command26", "Text11"},
-    {"Command23", "Text12"},
-    {"Command24", "Text14"},
-    {"Command55", "Text37"},
+    {&S::SourceMapPath, "Map File(*.map)|*.map", &S::MapFilesFolder, true},
+    {&S::HullFile, "*.*", nullptr, false},
+    {&S::NullFile, "*.*", nullptr, false},
+    {&S::WadCfgFile, "wad cfg file (wad.cfg)|wad.cfg", nullptr, false},
+    {&S::LightsFile, "lights rad file (lights.rad)|lights.rad", nullptr, false},
+    {&S::GameExecutable, "Game Executable (hl.exe)|hl.exe", nullptr, false},
 };
 
 constexpr qsizetype kMapExtensionLength = 4; // ".map"
 
-template <typename T> T* control(Form1& form, const char* name)
+template <typename Handler> void onClick(Form1& form, QAbstractButton* button, Handler handler)
 {
-    T* found = FindControl<T>(form, QLatin1String(name));
-    if (!found)
-        qWarning("Pickers: no control named %s", name);
-    return found;
+    QObject::connect(button, &QAbstractButton::clicked, &form, handler);
 }
 
-template <typename Handler> void onClick(Form1& form, const char* button, Handler handler)
+void setInitialFolderFrom(FileDialog& dialog, const QLineEdit& box)
 {
-    if (auto* found = control<QAbstractButton>(form, button))
-        QObject::connect(found, &QAbstractButton::clicked, &form, handler);
-}
-
-FileDialog& fileDialog(Form1& form)
-{
-    if (auto* existing = form.findChild<FileDialog*>(QStringLiteral("CM"), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new FileDialog(&form);
-}
-
-void setInitialFolderFrom(FileDialog& dialog, Form1& form, const char* boxName)
-{
-    auto* box = FindControl<QLineEdit>(form, QLatin1String(boxName));
-    if (box && IsFilledIn(box->text()))
-        dialog.setInitialFolder(box->text());
+    if (IsFilledIn(box.text()))
+        dialog.setInitialFolder(box.text());
 }
 
 // Shows the dialog with the given filter; false when the user cancelled.
@@ -96,43 +67,42 @@ QString mapNameOf(const QString& fileTitle)
     return fileTitle.chopped(kMapExtensionLength);
 }
 
-void installFilePicker(Form1& form, const FilePicker& picker)
+void installFilePicker(Form1& form, FileDialog& dialog, const FilePicker& picker)
 {
-    FileDialog& dialog = fileDialog(form);
-    onClick(form, picker.button, [&form, &dialog, picker]() {
-        if (picker.initialFolderBox)
-            setInitialFolderFrom(dialog, form, picker.initialFolderBox);
+    const FormFields& fields = form.fields();
+    const FormFields::Text& text = fields.text(picker.field);
+    QLineEdit* initialFolder = picker.initialFolder ? fields.box(picker.initialFolder) : nullptr;
+    QLabel* mapName = picker.setsMapName ? fields.mapName : nullptr;
+    onClick(form, text.picker, [&form, &dialog, picker, box = text.box, initialFolder, mapName]() {
+        if (initialFolder)
+            setInitialFolderFrom(dialog, *initialFolder);
         if (!pickFile(dialog, form, picker.filter))
             return;
-        if (auto* box = FindControl<QLineEdit>(form, QLatin1String(picker.box)))
-            box->setText(dialog.fileName());
-        if (picker.setsMapName) {
-            if (auto* mapName = FindControl<QLabel>(form, QStringLiteral("Label33")))
-                mapName->setText(mapNameOf(dialog.fileTitle()));
-        }
+        box->setText(dialog.fileName());
+        if (mapName)
+            mapName->setText(mapNameOf(dialog.fileTitle()));
     });
 }
 
 // List1 shows the titles and List2 holds the full paths, row for row; every change keeps them in step.
-void installWadList(Form1& form)
+void installWadList(Form1& form, FileDialog& dialog)
 {
-    QPointer<QListWidget> titles = control<QListWidget>(form, "List1");
-    QPointer<QListWidget> paths = control<QListWidget>(form, "List2");
-    if (!titles || !paths)
-        return;
-    FileDialog& dialog = fileDialog(form);
+    const FormFields::WadList& list = form.fields().wadList;
+    QListWidget* titles = list.titles;
+    QListWidget* paths = list.paths;
+    QLineEdit* wadFolder = form.fields().box(&S::WadFilesFolder);
 
-    onClick(form, "Command18", [&form, &dialog, titles, paths]() {
-        setInitialFolderFrom(dialog, form, "Text8");
+    onClick(form, list.add, [&form, &dialog, titles, paths, wadFolder]() {
+        setInitialFolderFrom(dialog, *wadFolder);
         if (!pickFile(dialog, form, "Wad File(*.wad)|*.wad"))
             return;
-        if (!titles || !paths || ListContains(*titles, dialog.fileTitle()))
+        if (ListContains(*titles, dialog.fileTitle()))
             return;
         titles->addItem(dialog.fileTitle());
         paths->addItem(dialog.fileName());
     });
-    onClick(form, "Command19", [titles, paths]() {
-        if (!titles || !paths || titles->count() == 0)
+    onClick(form, list.remove, [titles, paths]() {
+        if (titles->count() == 0)
             return;
         const QList<QListWidgetItem*> selected = titles->selectedItems();
         if (selected.isEmpty())
@@ -143,9 +113,7 @@ void installWadList(Form1& form)
         titles->clearSelection();
         titles->setCurrentItem(nullptr);
     });
-    onClick(form, "Command20", [titles, paths]() {
-        if (!titles || !paths)
-            return;
+    onClick(form, list.clear, [titles, paths]() {
         titles->clear();
         paths->clear();
     });
@@ -153,19 +121,27 @@ void installWadList(Form1& form)
 
 void installFolderPickers(Form1& form)
 {
+    // "Ok" answers with the tag of the line that opened the picker.
+    const Form2::Answer answer = [&form](const QString& tag, const QString& folder) {
+        for (const PathLine& line : PathLines()) {
+            if (line.folderTag && tag == QLatin1String(line.folderTag))
+                form.fields().box(line.field)->setText(folder);
+        }
+    };
     auto picker = QSharedPointer<QPointer<Form2>>::create();
-    for (const FolderKind& kind : FolderKinds()) {
-        onClick(form, kind.opener, [&form, picker, kind]() {
+    for (const PathLine& line : PathLines()) {
+        if (!line.folderTag)
+            continue;
+        onClick(form, form.fields().text(line.field).picker, [&form, picker, answer, line]() {
             // A picker already closed may still await its deletion: open a fresh one.
             if (!*picker || !(*picker)->isVisible())
-                *picker = new Form2(form);
+                *picker = new Form2(form, answer);
             Form2* form2 = *picker;
             form2->setEnabled(true);
             form2->show();
             form.setEnabled(false);
-            if (auto* tag = form2->findChild<QLabel*>(QStringLiteral("Label1")))
-                tag->setText(QLatin1String(kind.tag));
-            form2->setWindowTitle(QLatin1String(kind.caption));
+            form2->setTag(QLatin1String(line.folderTag));
+            form2->setWindowTitle(QLatin1String(line.folderCaption));
         });
     }
 }
@@ -187,12 +163,10 @@ void openInEditor(Form1& form, const QString& file)
 
 void installEditorButtons(Form1& form)
 {
-    for (const EditorButton& editor : kEditorButtons) {
-        QPointer<QLineEdit> box = control<QLineEdit>(form, editor.box);
-        onClick(form, editor.button, [&form, box]() {
-            if (box)
-                openInEditor(form, box->text());
-        });
+    for (const FormFields::Text& text : form.fields().texts) {
+        if (!text.editor)
+            continue;
+        onClick(form, text.editor, [&form, box = text.box]() { openInEditor(form, box->text()); });
     }
 }
 
@@ -209,10 +183,11 @@ bool ListContains(const QListWidget& list, const QString& text)
 
 void InstallPickers(Form1& form)
 {
-    fileDialog(form);
+    // One dialog for every picker, so that each opens where the last one left off.
+    auto* dialog = new FileDialog(&form);
     for (const FilePicker& picker : kFilePickers)
-        installFilePicker(form, picker);
-    installWadList(form);
+        installFilePicker(form, *dialog, picker);
+    installWadList(form, *dialog);
     installFolderPickers(form);
     installEditorButtons(form);
 }

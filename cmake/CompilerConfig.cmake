@@ -1,0 +1,22 @@
+# Compiler settings for the project's own targets; third-party code keeps its own. Warnings are always on,
+# and CI (which sets CI=true) also makes them errors, so that none lands unseen.
+if(DEFINED ENV{CI} AND "$ENV{CI}" STREQUAL "true")
+    set(VBC_WERROR_DEFAULT ON)
+else()
+    set(VBC_WERROR_DEFAULT OFF)
+endif()
+option(VBC_WERROR "Treat compiler warnings as errors" ${VBC_WERROR_DEFAULT})
+
+function(vbc_set_compiler_config target)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4 /permissive-)
+        if(VBC_WERROR)
+            target_compile_options(${target} PRIVATE /WX)
+        endif()
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+        if(VBC_WERROR)
+            target_compile_options(${target} PRIVATE -Werror)
+        endif()
+    endif()
+endfunction()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "compilesettings.h"
+#include "pathsfile.h"
+
+#include <QList>
+
+namespace vbc {
+
+// A line of the Paths tab: where it stands, its caption, its box and, but for the last line, its "..."
+// button; the value it keeps in the paths file; and for a folder, the tag and title of its folder picker.
+struct PathLine
+{
+    int frame;
+    int indent;
+    const char* caption;
+    const char* box;
+    const char* button;
+    QString CompileSettings::*field;
+    QString PathSettings::*kept;
+    const char* folderTag; // null: not a folder
+    const char* folderCaption;
+};
+
+const QList<PathLine>& PathLines();
+
+} // namespace vbc
