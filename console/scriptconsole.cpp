@@ -455,12 +455,7 @@ void ScriptConsole::runProgram(const QString& line)
     ToolReport report{name, {}, {}};
     m_errorLevel = 9009; // what the interpreter gives for a command it cannot run
 
-    QString program;
-    if (QFileInfo(fileHere(name)).isFile())
-        program = fileHere(name);
-    else if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive) &&
-             QFileInfo(fileHere(name.chopped(4))).isFile())
-        program = fileHere(name.chopped(4));
+    QString program = FindScriptProgram(QDir::currentPath(), name);
     if (program.isEmpty()) {
         complain(
             QStringLiteral("'%1' is not recognized as an internal or external command, operable program or "
@@ -469,21 +464,17 @@ void ScriptConsole::runProgram(const QString& line)
         m_tools << ToolReport{name, QStringLiteral("not found"), {}};
         return;
     }
-
-    if (IsWindowsProgram(program)) {
-        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-        if (wine.isEmpty()) {
-            complain(NeedsWineText(QLatin1Char('\'') + name + QLatin1Char('\'')));
-            m_tools << ToolReport{name, QStringLiteral("could not be started without Wine"), {}};
-            return;
-        }
-        arguments.prepend(program);
-        program = wine;
-    } else if (arguments.removeAll(QStringLiteral("-estimate")) > 0 && !m_estimateNoted) {
+    if (!IsWindowsProgram(program) && arguments.removeAll(QStringLiteral("-estimate")) > 0 &&
+        !m_estimateNoted) {
         say(QStringLiteral(
             "Native builds of the tools show their estimate anyway and reject -estimate: it is "
             "left out for them."));
         m_estimateNoted = true;
+    }
+    if (!HowToStart(program, arguments)) {
+        complain(NeedsWineText(QLatin1Char('\'') + name + QLatin1Char('\'')));
+        m_tools << ToolReport{name, QStringLiteral("could not be started without Wine"), {}};
+        return;
     }
 
     // Where the program writes its log and its error file: beside the map it is given.

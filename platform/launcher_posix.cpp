@@ -1,8 +1,8 @@
 // Starting programs on Linux and other POSIX systems. The compile script runs in the project's own
 // console inside a terminal window, Windows programs run through Wine, and files open in the first
 // graphical text editor installed. Every helper program is looked up on the PATH.
-#include "windowsprogram.h"
 #include "services.h"
+#include "windowsprogram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,13 +88,11 @@ bool startScript(const LaunchRequest& request, QString* error)
 // A minimised start has no portable meaning under X11: the game opens in its normal window.
 bool startProgram(const LaunchRequest& request, QString* error)
 {
-    if (!IsWindowsProgram(request.program))
-        return startDetached(request.program, request.arguments, request.workingFolder, error);
-    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-    if (wine.isEmpty())
+    QString program = request.program;
+    QStringList arguments = request.arguments;
+    if (!HowToStart(program, arguments))
         return fail(error, NeedsWineText(request.program));
-    return startDetached(wine, QStringList{request.program} + request.arguments, request.workingFolder,
-                         error);
+    return startDetached(program, arguments, request.workingFolder, error);
 }
 
 bool startEditor(const LaunchRequest& request, QString* error)
