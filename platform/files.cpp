@@ -211,14 +211,20 @@ QStringList ReadTextLines(const QString& path)
         return {};
     QStringDecoder decode(QStringConverter::System);
     const QString text = decode(in.readAll());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // A final line end closes the last line rather than opening a new one.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.sliced(start, at - start);
+        if (c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n')
+            ++at;
+        start = at + 1;
     }
+    // A final line end closes the last line rather than opening a new one.
+    if (start < text.size())
+        lines << text.sliced(start);
     return lines;
 }
 

@@ -33,8 +33,8 @@ enum class Sync { ToDisk, Lazily };
 // Writes each line in the system's 8-bit encoding followed by CR LF, replacing any earlier file.
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync = Sync::ToDisk);
 
-// Reads the lines of a text file in the system's 8-bit encoding, without their line ends.
-// An unreadable file gives no lines.
+// Reads the lines of a text file in the system's 8-bit encoding. A line ends at CR LF, at LF alone or
+// at CR alone, and is given without its end. An unreadable file gives no lines.
 QStringList ReadTextLines(const QString& path);
 
 // The steps of a replace, in order. Tests have a hook called just before each, to stop the program

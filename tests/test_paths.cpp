@@ -48,6 +48,8 @@ private slots:
     void replacingLeavesOnlyNewFile();
     void failedWriteLeavesOldFile_data();
     void failedWriteLeavesOldFile();
+    void lineEnds_data();
+    void lineEnds();
     void interruptedReplace_data();
     void interruptedReplace();
     void failuresGiveSystemReason_data();
@@ -272,6 +274,38 @@ void TestPaths::failedWriteLeavesOldFile()
 #else
     QSKIP("needs a file size limit");
 #endif
+}
+
+void TestPaths::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("file"); // five lines whose ends vary; %1 stands for the temporary folder
+    QTest::newRow("CR LF") << QByteArray("-dev\r\n%1/hl.exe\r\n%1/map\r\n%1/wad\r\n%1/out\r\n");
+    QTest::newRow("LF") << QByteArray("-dev\n%1/hl.exe\n%1/map\n%1/wad\n%1/out\n");
+    QTest::newRow("CR") << QByteArray("-dev\r%1/hl.exe\r%1/map\r%1/wad\r%1/out\r");
+    QTest::newRow("CR only, no final end") << QByteArray("-dev\r%1/hl.exe\r%1/map\r%1/wad\r%1/out");
+    QTest::newRow("mixed") << QByteArray("-dev\r\n%1/hl.exe\n%1/map\r%1/wad\r\n%1/out\r");
+    QTest::newRow("LF CR reads as two ends") << QByteArray("-dev\n\r%1/map\r\n%1/wad\n%1/out\n");
+    QTest::newRow("CR before CR LF") << QByteArray("-dev\r\r\n%1/map\r\n%1/wad\r\n%1/out\r\r\n");
+}
+
+// Five fields come back in their places whichever end each line has; an empty line leaves its field empty.
+void TestPaths::lineEnds()
+{
+    QFETCH(QByteArray, file);
+    Fixture f;
+    f.writeFile(QStringLiteral("hl.exe"));
+    for (const char* folder : {"map", "wad", "out"})
+        f.makeFolder(QString::fromLatin1(folder));
+    writePaths(f, file.replace("%1", f.dir.path().toUtf8()));
+
+    PathSettings paths;
+    LoadPaths(f.services.programFolder, paths);
+    const bool game = file.contains("hl.exe");
+    QCOMPARE(paths.GameParameters, QStringLiteral("-dev"));
+    QCOMPARE(paths.GameExecutable, game ? f.dir.path() + QStringLiteral("/hl.exe") : QString());
+    QCOMPARE(paths.MapFilesFolder, f.dir.path() + QStringLiteral("/map"));
+    QCOMPARE(paths.WadFilesFolder, f.dir.path() + QStringLiteral("/wad"));
+    QCOMPARE(paths.CompiledMapsFolder, f.dir.path() + QStringLiteral("/out"));
 }
 
 namespace {
