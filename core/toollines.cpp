@@ -51,7 +51,7 @@ QString quoted(const QString& path)
 // An optional file switch, written only for a file that exists.
 void appendFile(QString& line, const char* option, const QString& path)
 {
-    if (IsFilledIn(path) && FileExists(path))
+    if (WritesFileSwitch(path))
         line += QLatin1String(option) + quoted(path);
 }
 
@@ -163,6 +163,11 @@ QString radSwitches(const CompileSettings& s)
 }
 
 } // namespace
+
+bool WritesFileSwitch(const QString& path)
+{
+    return IsFilledIn(path) && FileExists(path);
+}
 
 ToolLines ComposeToolLines(const CompileSettings& settings)
 {

@@ -73,6 +73,8 @@ private slots:
     void compileKeepsMapPickedFromProgramFolder();
     void compileFailures_data();
     void compileFailures();
+    void compileRefusesNamesScriptCannotCarry_data();
+    void compileRefusesNamesScriptCannotCarry();
 
     void runMapExample();
     void runMapMessages_data();
@@ -528,6 +530,113 @@ void TestCore::compileFailures()
                      f.messages.shown.first().contains(QStringLiteral("exec.bat")),
                  "the message names the file");
     }
+}
+
+void TestCore::compileRefusesNamesScriptCannotCarry_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");    // made as a file, or a folder for the two folders; %1 is the folder
+    QTest::addColumn<QString>("refusal"); // what the message calls it; empty where the compile runs
+    QTest::addColumn<QString>("character"); // as the message names it
+    const QString quote = QStringLiteral("the character \"");
+    QTest::newRow("source map") << "source"
+                                << "%1/in/q\" -onlyents \"r.map"
+                                << "source map" << quote;
+    QTest::newRow("map name") << "map"
+                              << "q\" -onlyents \"r"
+                              << "map" << quote;
+    QTest::newRow("hull file") << "hull"
+                               << "%1/in/h\"ull.txt"
+                               << "hull file" << quote;
+    QTest::newRow("null file") << "null"
+                               << "%1/in/\"null\".txt"
+                               << "null file" << quote;
+    QTest::newRow("wad.cfg file") << "wadcfg"
+                                  << "%1/in/wad\".cfg"
+                                  << "wad.cfg file" << quote;
+    QTest::newRow("lights file") << "lights"
+                                 << "%1/in/lights\".rad"
+                                 << "lights file" << quote;
+    QTest::newRow("wad include, not tested for existence") << "wad"
+                                                           << "/w/a\".wad"
+                                                           << "wad include" << quote;
+    QTest::newRow("output folder") << "output"
+                                   << "%1/out\"put"
+                                   << "output folder" << quote;
+    QTest::newRow("program folder") << "program"
+                                    << "%1/pro\"gram"
+                                    << "program folder" << quote;
+    QTest::newRow("line feed in the map name") << "map"
+                                               << "a\nb"
+                                               << "map"
+                                               << "a line break";
+    QTest::newRow("carriage return in a wad include") << "wad"
+                                                      << "/w/a\rb.wad"
+                                                      << "wad include"
+                                                      << "a line break";
+    // Files that the script leaves out cannot harm it.
+    QTest::newRow("missing hull file") << "hull"
+                                       << "%1/in/gone\".txt"
+                                       << ""
+                                       << "";
+    QTest::newRow("lights file, lighting off") << "no-rad lights"
+                                               << "%1/in/lights\".rad"
+                                               << ""
+                                               << "";
+    QTest::newRow("other characters go in") << "map"
+                                            << "a&b^c%d!e(f);g h"
+                                            << ""
+                                            << "";
+}
+
+// A name holding a character the script cannot carry is refused with one message that names it;
+// nothing is copied, written or started.
+void TestCore::compileRefusesNamesScriptCannotCarry()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    QFETCH(QString, character);
+    Fixture f;
+    CompileSettings s;
+    s.MapName = QStringLiteral("de_x");
+    s.SourceMapPath = f.writeFile(QStringLiteral("in/de_x.map"));
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    const QString value = f.inFolder(name);
+    const bool folder = field == QLatin1String("output") || field == QLatin1String("program");
+    const QString made = QDir(f.dir.path()).relativeFilePath(value);
+    if (folder)
+        f.makeFolder(made);
+    else if (value.startsWith(f.dir.path()) && !name.contains(QStringLiteral("gone")))
+        f.writeFile(made);
+    const QHash<QString, QString*> fields = {{"source", &s.SourceMapPath},
+                                             {"map", &s.MapName},
+                                             {"hull", &s.HullFile},
+                                             {"null", &s.NullFile},
+                                             {"wadcfg", &s.WadCfgFile},
+                                             {"lights", &s.LightsFile},
+                                             {"no-rad lights", &s.LightsFile},
+                                             {"output", &s.CompiledMapsFolder}};
+    if (field == QLatin1String("wad"))
+        s.WadIncludes = {{QStringLiteral("a.wad"), value}};
+    else if (field == QLatin1String("program"))
+        f.services.programFolder = value;
+    else
+        *fields.value(field) = value;
+    s.PerformRad = field != QLatin1String("no-rad lights");
+
+    StartCompile(s, f.services);
+    if (refusal.isEmpty()) {
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
+        QCOMPARE(f.launcher.launched.size(), 1);
+        return;
+    }
+    QCOMPARE(
+        f.messages.shown,
+        QStringList{QStringLiteral("The name of the %1 holds %2, which the compile script cannot carry:\n%3")
+                        .arg(refusal, character, value)});
+    QVERIFY(f.launcher.launched.isEmpty());
+    QCOMPARE(QDir(f.services.programFolder).entryList(QDir::Files), QStringList());
 }
 
 void TestCore::runMapExample()
