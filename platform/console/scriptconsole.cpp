@@ -39,6 +39,13 @@ QString currentFolder()
     return QDir::toNativeSeparators(QDir::currentPath());
 }
 
+// A name from the script as a file: a relative one stays relative to the current folder, including one
+// that starts with ":", which Qt would otherwise read as a built-in resource.
+QString asFile(const QString& name)
+{
+    return name.startsWith(u':') ? QDir::currentPath() + QLatin1Char('/') + name : name;
+}
+
 // Waits for one key. A terminal is switched out of line mode for the read, so that any key counts, not
 // only Enter; input that is not a terminal gives its next byte, and at its end nothing is waited for.
 void readOneKey()
@@ -128,6 +135,7 @@ void ScriptConsole::changeFolder(const QString& argument)
     }
     if (folder == u"\\")
         folder = QDir::rootPath();
+    folder = asFile(folder);
     if (!QFileInfo(folder).isDir() || !QDir::setCurrent(folder))
         complain(QStringLiteral("The system cannot find the path specified."));
 }
@@ -164,10 +172,10 @@ void ScriptConsole::copyFile(const QString& arguments)
         copied(0);
         return;
     }
-    const QString& source = names.at(0);
-    const QFileInfo destination(names.at(1));
+    const QString source = asFile(names.at(0));
+    const QFileInfo destination(asFile(names.at(1)));
     if (!FileExists(source)) {
-        complain(QStringLiteral("File not found - ") + source);
+        complain(QStringLiteral("File not found - ") + names.at(0));
         copied(0);
         return;
     }
@@ -176,9 +184,8 @@ void ScriptConsole::copyFile(const QString& arguments)
         copied(0);
         return;
     }
-    const QString target = destination.isDir()
-                               ? QDir(destination.filePath()).filePath(QFileInfo(source).fileName())
-                               : destination.filePath();
+    const QString target = destination.isDir() ? destination.filePath() + u'/' + QFileInfo(source).fileName()
+                                               : destination.filePath();
     if (QFileInfo(source) == QFileInfo(target)) {
         complain(QStringLiteral("File cannot be copied onto itself"));
         copied(0);
@@ -191,7 +198,7 @@ void ScriptConsole::copyFile(const QString& arguments)
         return;
     }
     if (!quiet)
-        say(source);
+        say(names.at(0));
     copied(1);
 }
 
@@ -211,13 +218,14 @@ void ScriptConsole::runProgram(const QString& line)
         return;
     const QString name = arguments.takeFirst();
     const QDir here = QDir::current();
+    const QString file = asFile(name);
 
     QString program;
-    if (QFileInfo(here.absoluteFilePath(name)).isFile())
-        program = here.absoluteFilePath(name);
+    if (QFileInfo(here.absoluteFilePath(file)).isFile())
+        program = here.absoluteFilePath(file);
     else if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive) &&
-             QFileInfo(here.absoluteFilePath(name.chopped(4))).isFile())
-        program = here.absoluteFilePath(name.chopped(4));
+             QFileInfo(here.absoluteFilePath(file.chopped(4))).isFile())
+        program = here.absoluteFilePath(file.chopped(4));
     if (program.isEmpty()) {
         complain(
             QStringLiteral("'%1' is not recognized as an internal or external command, operable program or "
