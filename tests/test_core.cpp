@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace vbc;
 using vbc::test::Fixture;
 
@@ -47,6 +49,8 @@ class TestCore : public QObject
 private slots:
     void textToNumber_data();
     void textToNumber();
+    void textToNumberBeyondRange_data();
+    void textToNumberBeyondRange();
     void roundToWhole_data();
     void roundToWhole();
     void numberToText_data();
@@ -110,6 +114,38 @@ void TestCore::textToNumber()
     QFETCH(QString, text);
     QFETCH(double, number);
     QCOMPARE(TextToNumber(text), number);
+}
+
+void TestCore::textToNumberBeyondRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<int>("whole"); // as a colour dialog rounds it
+    const QString zeros(400, u'0');
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("tiny by its digits") << "0." + zeros + "1" << 0.0 << 0;
+    QTest::newRow("tiny and negative") << "-0." + zeros + "1" << 0.0 << 0;
+    QTest::newRow("huge by its digits, small exponent") << "1" + zeros + "e-1" << largest << 32767;
+    QTest::newRow("huge and negative") << "-1" + zeros + "e-1" << -largest << -32768;
+    QTest::newRow("huge by its digits") << "1" + zeros << largest << 32767;
+    QTest::newRow("long digits brought into range") << "1" + zeros + "e-400" << 1.0 << 1;
+    QTest::newRow("long fraction brought into range") << "0." + zeros + "25E400" << 0.25 << 0;
+    QTest::newRow("long fraction, point moved up") << "0." + zeros + "255d+403" << 255.0 << 255;
+    QTest::newRow("in range, many zeros") << "0." + QString(300, u'0') + "1" << 1e-301 << 0;
+    QTest::newRow("huge exponent") << "2e99999999999999999999" << largest << 32767;
+    QTest::newRow("tiny exponent") << "2e-99999999999999999999" << 0.0 << 0;
+    QTest::newRow("all zeros, huge exponent") << "0.000e99999999999999999999" << 0.0 << 0;
+}
+
+// Numbers beyond a double read by their value: too large as the largest magnitude, too small as zero.
+void TestCore::textToNumberBeyondRange()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    QFETCH(int, whole);
+    const double read = TextToNumber(text);
+    QCOMPARE(read, number);
+    QCOMPARE(RoundToWhole(read), whole);
 }
 
 void TestCore::roundToWhole_data()
