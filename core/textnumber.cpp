@@ -8,9 +8,20 @@
 
 namespace vbc {
 
+QString TrimSpaces(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first) == u' ')
+        ++first;
+    while (end > first && text.at(end - 1) == u' ')
+        --end;
+    return text.sliced(first, end - first);
+}
+
 bool IsFilledIn(const QString& text)
 {
-    return !text.trimmed().isEmpty();
+    return !TrimSpaces(text).isEmpty();
 }
 
 namespace {

@@ -64,6 +64,8 @@ private slots:
     void secondExample();
     void commonSwitchesEmptyWhenGeneralIsDefault();
     void valuesTrimmedOrNot();
+    void onlySpacesTrimmed_data();
+    void onlySpacesTrimmed();
     void fileSwitches_data();
     void fileSwitches();
     void namesReachToolsWhole_data();
@@ -314,6 +316,40 @@ void TestCore::valuesTrimmedOrNot()
 
     s.WadConfig = QStringLiteral("   ");
     QVERIFY(!ComposeToolLines(s).CsgLine.contains(QStringLiteral("-wadconfig")));
+}
+
+void TestCore::onlySpacesTrimmed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("filledIn");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("spaces only") << "   " << false << "";
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("tab only") << "\t" << true << "\t";
+    QTest::newRow("no-break space only") << "\u00a0" << true << "\u00a0";
+    QTest::newRow("tab and no-break space kept, spaces go") << " \t4\u00a0 " << true << "\t4\u00a0";
+    QTest::newRow("inner spaces stay") << "  1  2  " << true << "1  2";
+}
+
+// Trimming removes leading and trailing spaces and nothing else, in a Custom box as in IsFilledIn.
+void TestCore::onlySpacesTrimmed()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, filledIn);
+    QFETCH(QString, trimmed);
+    QCOMPARE(IsFilledIn(text), filledIn);
+
+    CompileSettings s;
+    s.MapName = QStringLiteral("m");
+    s.Estimate = false;
+    s.Threads = {true, {text}};
+    s.Ambient = {true, {text, QStringLiteral("1"), QStringLiteral("2")}};
+    s.WadConfig = text;
+    const ToolLines lines = ComposeToolLines(s);
+    QCOMPARE(lines.CommonSwitches, QStringLiteral(" -threads ") + trimmed);
+    QVERIFY(lines.RadLine.contains(QStringLiteral(" -ambient ") + trimmed + QStringLiteral(" 1 2 m.map")));
+    QCOMPARE(lines.CsgLine.contains(QStringLiteral(" -wadconfig ") + text + QStringLiteral(" m.map")),
+             filledIn);
 }
 
 void TestCore::fileSwitches_data()
