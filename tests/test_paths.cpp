@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 #ifdef Q_OS_UNIX
@@ -202,6 +203,23 @@ std::function<bool(QString*)> replacement(const Fixture& f, const QString& way, 
             target = f.path(name)](QString* error) { return CopyFile(source, target, error); };
 }
 
+#ifdef Q_OS_UNIX
+// Runs a replacement with the file size limited for the time, so that a write fails half way.
+bool underSizeLimit(rlim_t limit, const std::function<bool(QString*)>& replace, QString* error)
+{
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = std::min(limit, saved.rlim_cur);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = replace(error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    return written;
+}
+#endif
+
 void addReplaceRows()
 {
     QTest::addColumn<QString>("way");
@@ -256,16 +274,8 @@ void TestPaths::failedWriteLeavesOldFile()
     const auto replace = replacement(f, way, name, QByteArray(4096, 'x'));
 
     // A file size limit makes the write fail half way, as a full disk would.
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = 100;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     QString error;
-    const bool written = replace(&error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    const bool written = underSizeLimit(100, replace, &error);
 
     QVERIFY(!written);
     QVERIFY2(error.contains(name), qPrintable(error));
@@ -450,17 +460,8 @@ void TestPaths::failuresGiveSystemReason()
     const auto replace =
         replacement(f, way, QDir(f.dir.path()).relativeFilePath(target), QByteArray(4096, 'x'));
 
-    struct rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    if (reason == EFBIG)
-        small.rlim_cur = 100;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     QString error;
-    const bool written = replace(&error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    const bool written = underSizeLimit(reason == EFBIG ? 100 : RLIM_INFINITY, replace, &error);
 
     QVERIFY(!written);
     QCOMPARE(error, target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason)));
