@@ -95,6 +95,42 @@ bool copyMap(const QString& source, const QString& destination, QString* error)
     return CopyFile(source, destination, error);
 }
 
+// The refusal for the first name the script would carry that holds a character it cannot: a double
+// quote ends the quotes around a name, and a line end starts a new command. Empty when all can go in.
+QString uncarriedName(const CompileSettings& s, const QString& programFolder)
+{
+    QList<std::pair<const char*, QString>> names = {{"source map", s.SourceMapPath},
+                                                    {"map", s.MapName},
+                                                    {"output folder", s.CompiledMapsFolder},
+                                                    {"program folder", programFolder}};
+    const std::pair<const char*, QString> files[] = {
+        {"hull file", s.HullFile},
+        {"null file", s.NullFile},
+        {"wad.cfg file", s.WadCfgFile},
+        {"lights file", s.PerformRad ? s.LightsFile : QString()}};
+    for (const auto& file : files) {
+        if (WritesFileSwitch(file.second))
+            names << file;
+    }
+    for (const WadInclude& wad : s.WadIncludes)
+        names.append({"wad include", wad.path});
+
+    for (const auto& [what, name] : names) {
+        for (const QChar c : name) {
+            QString character;
+            if (c == u'"')
+                character = QStringLiteral("the character \"");
+            else if (c == u'\r' || c == u'\n')
+                character = QStringLiteral("a line break");
+            else
+                continue;
+            return QStringLiteral("The name of the %1 holds %2, which the compile script cannot carry:\n%3")
+                .arg(QLatin1String(what), character, name);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 void StartCompile(const CompileSettings& settings, Services& services)
@@ -106,6 +142,11 @@ void StartCompile(const CompileSettings& settings, Services& services)
     // A file named as the folder would be overwritten by the compiled map.
     if (!IsFilledIn(settings.CompiledMapsFolder) || !IsFolder(settings.CompiledMapsFolder)) {
         services.messages.ShowMessage(QString::fromLatin1(kNoOutputFolderMessage));
+        return;
+    }
+
+    if (const QString refusal = uncarriedName(settings, services.programFolder); !refusal.isEmpty()) {
+        services.messages.ShowMessage(refusal);
         return;
     }
 

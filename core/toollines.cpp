@@ -30,7 +30,7 @@ void appendUntrimmed(QString& line, const char* option, const CustomValue& value
 void appendTrimmed(QString& line, const char* option, const CustomValue& value)
 {
     if (value.custom)
-        line += QLatin1String(option) + value.texts.value(0).trimmed();
+        line += QLatin1String(option) + TrimSpaces(value.texts.value(0));
 }
 
 void appendComponents(QString& line, const char* option, const CustomValue& value)
@@ -39,7 +39,7 @@ void appendComponents(QString& line, const char* option, const CustomValue& valu
         return;
     QStringList components;
     for (const QString& text : value.texts)
-        components << text.trimmed();
+        components << TrimSpaces(text);
     line += QLatin1String(option) + components.join(QLatin1Char(' '));
 }
 
@@ -51,7 +51,7 @@ QString quoted(const QString& path)
 // An optional file switch, written only for a file that exists.
 void appendFile(QString& line, const char* option, const QString& path)
 {
-    if (IsFilledIn(path) && FileExists(path))
+    if (WritesFileSwitch(path))
         line += QLatin1String(option) + quoted(path);
 }
 
@@ -163,6 +163,11 @@ QString radSwitches(const CompileSettings& s)
 }
 
 } // namespace
+
+bool WritesFileSwitch(const QString& path)
+{
+    return IsFilledIn(path) && FileExists(path);
+}
 
 ToolLines ComposeToolLines(const CompileSettings& settings)
 {

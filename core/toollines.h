@@ -13,6 +13,9 @@ struct ToolLines
     QString RadLine; // empty when the lighting tool is not run
 };
 
+// Whether an optional file switch is written: its text is filled in and names an existing file.
+bool WritesFileSwitch(const QString& path);
+
 // The four tool command lines, as the batch script carries them.
 ToolLines ComposeToolLines(const CompileSettings& settings);
 

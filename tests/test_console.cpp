@@ -72,6 +72,8 @@ private slots:
     void lines_data();
     void lines();
     void outputArrivesAsItComes();
+    void colonNamesAreFiles_data();
+    void colonNamesAreFiles();
 };
 
 void TestConsole::lines_data()
@@ -126,10 +128,6 @@ void TestConsole::lines_data()
         << "@echo off\nxcopy mymap.bsp \"%D/maps.bsp\" /Y /Q" << QStringList{"mymap.bsp=new", "maps.bsp=old"}
         << false << "%D/maps.bsp is a file, not a folder: nothing was copied.\n0 File(s) copied\n"
         << "" << QStringList{"maps.bsp=old"};
-    QTest::newRow("a name starting with a colon is a file")
-        << "@echo off\nxcopy :m.bsp \"%D/maps\" /Y /Q\nif exist :m.bsp echo found"
-        << QStringList{"./:m.bsp=new", "maps/keep=k"} << false << "1 File(s) copied\nfound\n"
-        << "" << QStringList{"maps/:m.bsp=new"};
     QTest::newRow("if exist, del and goto past lines to a label")
         << "@echo off\nif exist \"old 1%%.bsp\" del \"old 1%%.bsp\"\nif exist \"old 1%%.bsp\" echo still "
            "there\nif not exist \"old 1%%.bsp\" echo gone\ngoto Done\necho skipped\n:done\necho done"
@@ -274,6 +272,75 @@ void TestConsole::outputArrivesAsItComes()
     seen += console.readAll();
     QCOMPARE(withoutSummary(QString::fromLocal8Bit(seen)),
              QStringLiteral("first\nsecond\nPress any key to continue . . . \n"));
+}
+
+void TestConsole::colonNamesAreFiles_data()
+{
+    QTest::addColumn<QString>("scriptName");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("result"); // a file and what it holds afterwards
+    QTest::newRow("xcopy of a file") << "exec.bat"
+                                     << "@echo off\nxcopy :m.bsp \"%D/maps\" /Y /Q"
+                                     << "1 File(s) copied\n"
+                                     << ""
+                                     << "maps/:m.bsp=compiled";
+    QTest::newRow("xcopy into a folder") << "exec.bat"
+                                         << "@echo off\nxcopy m.bsp :out /Y /Q"
+                                         << "1 File(s) copied\n"
+                                         << ""
+                                         << ":out/m.bsp=plain";
+    QTest::newRow("cd into a folder") << "exec.bat"
+                                      << "@echo off\ncd :dir\nhlcsg.exe"
+                                      << ""
+                                      << "hlcsg.exe in %D/:dir\n"
+                                      << "";
+    // As for the interpreter, a line that starts with ":" is a label: the name comes after the program.
+    QTest::newRow("a program's map, and a program")
+        << "exec.bat"
+        << "@echo off\nhlcsg.exe :m.map\n:tool.exe :m.map\nif exist :m.bsp echo found"
+        << "found\n"
+        << "hlcsg.exe [:m.map] in %D\n"
+        << "";
+    QTest::newRow("the script itself") << ":exec.bat"
+                                       << "@echo off\nhlcsg.exe"
+                                       << ""
+                                       << "hlcsg.exe in %D\n"
+                                       << "";
+}
+
+// A name that starts with ":" is a file in the current folder like any other.
+void TestConsole::colonNamesAreFiles()
+{
+    QFETCH(QString, scriptName);
+    QFETCH(QString, script);
+    QFETCH(QString, output);
+    QFETCH(QString, record);
+    QFETCH(QString, result);
+    Fixture f;
+    const QString recordFile = f.path("bin/record");
+    f.makeFolder("bin");
+    f.makeFolder("maps");
+    // "./" keeps the fixture's own paths from reading as resources.
+    f.makeFolder("./:out");
+    f.writeFile("./:m.bsp", "compiled");
+    f.writeFile("m.bsp", "plain");
+    makeExecutable(f.writeFile("./:tool.exe", recorder(recordFile)));
+    makeExecutable(f.writeFile("hlcsg.exe", recorder(recordFile)));
+    makeExecutable(f.writeFile("./:dir/hlcsg.exe", recorder(recordFile)));
+    QString error;
+    QVERIFY2(WriteTextLines(f.path("./" + scriptName), inFolder(script, f).split(u'\n'), &error),
+             qPrintable(error));
+
+    const ConsoleRun run = runConsole(scriptName, f.dir.path(), f.path("bin"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(withoutSummary(run.output), inFolder(output, f));
+    QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), inFolder(record, f));
+    if (!result.isEmpty()) {
+        const qsizetype equals = result.indexOf(u'=');
+        QCOMPARE(vbc::test::readAll(f.path("./" + result.left(equals))), result.mid(equals + 1).toUtf8());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConsole)

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace vbc;
 using vbc::test::Fixture;
 
@@ -47,6 +49,8 @@ class TestCore : public QObject
 private slots:
     void textToNumber_data();
     void textToNumber();
+    void textToNumberBeyondRange_data();
+    void textToNumberBeyondRange();
     void roundToWhole_data();
     void roundToWhole();
     void numberToText_data();
@@ -60,6 +64,8 @@ private slots:
     void secondExample();
     void commonSwitchesEmptyWhenGeneralIsDefault();
     void valuesTrimmedOrNot();
+    void onlySpacesTrimmed_data();
+    void onlySpacesTrimmed();
     void fileSwitches_data();
     void fileSwitches();
     void namesReachToolsWhole_data();
@@ -73,6 +79,8 @@ private slots:
     void compileKeepsMapPickedFromProgramFolder();
     void compileFailures_data();
     void compileFailures();
+    void compileRefusesNamesScriptCannotCarry_data();
+    void compileRefusesNamesScriptCannotCarry();
 
     void runMapExample();
     void runMapMessages_data();
@@ -108,6 +116,38 @@ void TestCore::textToNumber()
     QFETCH(QString, text);
     QFETCH(double, number);
     QCOMPARE(TextToNumber(text), number);
+}
+
+void TestCore::textToNumberBeyondRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<int>("whole"); // as a colour dialog rounds it
+    const QString zeros(400, u'0');
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("tiny by its digits") << "0." + zeros + "1" << 0.0 << 0;
+    QTest::newRow("tiny and negative") << "-0." + zeros + "1" << 0.0 << 0;
+    QTest::newRow("huge by its digits, small exponent") << "1" + zeros + "e-1" << largest << 32767;
+    QTest::newRow("huge and negative") << "-1" + zeros + "e-1" << -largest << -32768;
+    QTest::newRow("huge by its digits") << "1" + zeros << largest << 32767;
+    QTest::newRow("long digits brought into range") << "1" + zeros + "e-400" << 1.0 << 1;
+    QTest::newRow("long fraction brought into range") << "0." + zeros + "25E400" << 0.25 << 0;
+    QTest::newRow("long fraction, point moved up") << "0." + zeros + "255d+403" << 255.0 << 255;
+    QTest::newRow("in range, many zeros") << "0." + QString(300, u'0') + "1" << 1e-301 << 0;
+    QTest::newRow("huge exponent") << "2e99999999999999999999" << largest << 32767;
+    QTest::newRow("tiny exponent") << "2e-99999999999999999999" << 0.0 << 0;
+    QTest::newRow("all zeros, huge exponent") << "0.000e99999999999999999999" << 0.0 << 0;
+}
+
+// Numbers beyond a double read by their value: too large as the largest magnitude, too small as zero.
+void TestCore::textToNumberBeyondRange()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    QFETCH(int, whole);
+    const double read = TextToNumber(text);
+    QCOMPARE(read, number);
+    QCOMPARE(RoundToWhole(read), whole);
 }
 
 void TestCore::roundToWhole_data()
@@ -276,6 +316,40 @@ void TestCore::valuesTrimmedOrNot()
 
     s.WadConfig = QStringLiteral("   ");
     QVERIFY(!ComposeToolLines(s).CsgLine.contains(QStringLiteral("-wadconfig")));
+}
+
+void TestCore::onlySpacesTrimmed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("filledIn");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("spaces only") << "   " << false << "";
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("tab only") << "\t" << true << "\t";
+    QTest::newRow("no-break space only") << "\u00a0" << true << "\u00a0";
+    QTest::newRow("tab and no-break space kept, spaces go") << " \t4\u00a0 " << true << "\t4\u00a0";
+    QTest::newRow("inner spaces stay") << "  1  2  " << true << "1  2";
+}
+
+// Trimming removes leading and trailing spaces and nothing else, in a Custom box as in IsFilledIn.
+void TestCore::onlySpacesTrimmed()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, filledIn);
+    QFETCH(QString, trimmed);
+    QCOMPARE(IsFilledIn(text), filledIn);
+
+    CompileSettings s;
+    s.MapName = QStringLiteral("m");
+    s.Estimate = false;
+    s.Threads = {true, {text}};
+    s.Ambient = {true, {text, QStringLiteral("1"), QStringLiteral("2")}};
+    s.WadConfig = text;
+    const ToolLines lines = ComposeToolLines(s);
+    QCOMPARE(lines.CommonSwitches, QStringLiteral(" -threads ") + trimmed);
+    QVERIFY(lines.RadLine.contains(QStringLiteral(" -ambient ") + trimmed + QStringLiteral(" 1 2 m.map")));
+    QCOMPARE(lines.CsgLine.contains(QStringLiteral(" -wadconfig ") + text + QStringLiteral(" m.map")),
+             filledIn);
 }
 
 void TestCore::fileSwitches_data()
@@ -565,6 +639,113 @@ void TestCore::compileFailures()
                      f.messages.shown.first().contains(QStringLiteral("exec.bat")),
                  "the message names the file");
     }
+}
+
+void TestCore::compileRefusesNamesScriptCannotCarry_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");    // made as a file, or a folder for the two folders; %1 is the folder
+    QTest::addColumn<QString>("refusal"); // what the message calls it; empty where the compile runs
+    QTest::addColumn<QString>("character"); // as the message names it
+    const QString quote = QStringLiteral("the character \"");
+    QTest::newRow("source map") << "source"
+                                << "%1/in/q\" -onlyents \"r.map"
+                                << "source map" << quote;
+    QTest::newRow("map name") << "map"
+                              << "q\" -onlyents \"r"
+                              << "map" << quote;
+    QTest::newRow("hull file") << "hull"
+                               << "%1/in/h\"ull.txt"
+                               << "hull file" << quote;
+    QTest::newRow("null file") << "null"
+                               << "%1/in/\"null\".txt"
+                               << "null file" << quote;
+    QTest::newRow("wad.cfg file") << "wadcfg"
+                                  << "%1/in/wad\".cfg"
+                                  << "wad.cfg file" << quote;
+    QTest::newRow("lights file") << "lights"
+                                 << "%1/in/lights\".rad"
+                                 << "lights file" << quote;
+    QTest::newRow("wad include, not tested for existence") << "wad"
+                                                           << "/w/a\".wad"
+                                                           << "wad include" << quote;
+    QTest::newRow("output folder") << "output"
+                                   << "%1/out\"put"
+                                   << "output folder" << quote;
+    QTest::newRow("program folder") << "program"
+                                    << "%1/pro\"gram"
+                                    << "program folder" << quote;
+    QTest::newRow("line feed in the map name") << "map"
+                                               << "a\nb"
+                                               << "map"
+                                               << "a line break";
+    QTest::newRow("carriage return in a wad include") << "wad"
+                                                      << "/w/a\rb.wad"
+                                                      << "wad include"
+                                                      << "a line break";
+    // Files that the script leaves out cannot harm it.
+    QTest::newRow("missing hull file") << "hull"
+                                       << "%1/in/gone\".txt"
+                                       << ""
+                                       << "";
+    QTest::newRow("lights file, lighting off") << "no-rad lights"
+                                               << "%1/in/lights\".rad"
+                                               << ""
+                                               << "";
+    QTest::newRow("other characters go in") << "map"
+                                            << "a&b^c%d!e(f);g h"
+                                            << ""
+                                            << "";
+}
+
+// A name holding a character the script cannot carry is refused with one message that names it;
+// nothing is copied, written or started.
+void TestCore::compileRefusesNamesScriptCannotCarry()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    QFETCH(QString, character);
+    Fixture f;
+    CompileSettings s;
+    s.MapName = QStringLiteral("de_x");
+    s.SourceMapPath = f.writeFile(QStringLiteral("in/de_x.map"));
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    const QString value = f.inFolder(name);
+    const bool folder = field == QLatin1String("output") || field == QLatin1String("program");
+    const QString made = QDir(f.dir.path()).relativeFilePath(value);
+    if (folder)
+        f.makeFolder(made);
+    else if (value.startsWith(f.dir.path()) && !name.contains(QStringLiteral("gone")))
+        f.writeFile(made);
+    const QHash<QString, QString*> fields = {{"source", &s.SourceMapPath},
+                                             {"map", &s.MapName},
+                                             {"hull", &s.HullFile},
+                                             {"null", &s.NullFile},
+                                             {"wadcfg", &s.WadCfgFile},
+                                             {"lights", &s.LightsFile},
+                                             {"no-rad lights", &s.LightsFile},
+                                             {"output", &s.CompiledMapsFolder}};
+    if (field == QLatin1String("wad"))
+        s.WadIncludes = {{QStringLiteral("a.wad"), value}};
+    else if (field == QLatin1String("program"))
+        f.services.programFolder = value;
+    else
+        *fields.value(field) = value;
+    s.PerformRad = field != QLatin1String("no-rad lights");
+
+    StartCompile(s, f.services);
+    if (refusal.isEmpty()) {
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
+        QCOMPARE(f.launcher.launched.size(), 1);
+        return;
+    }
+    QCOMPARE(
+        f.messages.shown,
+        QStringList{QStringLiteral("The name of the %1 holds %2, which the compile script cannot carry:\n%3")
+                        .arg(refusal, character, value)});
+    QVERIFY(f.launcher.launched.isEmpty());
+    QCOMPARE(QDir(f.services.programFolder).entryList(QDir::Files), QStringList());
 }
 
 void TestCore::runMapExample()
