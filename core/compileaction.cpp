@@ -7,23 +7,7 @@
 
 #include <QFileInfo>
 
-#include <iterator>
-
 namespace vbc {
-
-namespace {
-
-// The tools in the order the script runs them, with the label that the script jumps to when one fails.
-struct ScriptTool
-{
-    const char* label;
-    const char* program;
-};
-
-constexpr ScriptTool kScriptTools[] = {
-    {"hlcsg", "hlcsg.exe"}, {"hlbsp", "hlbsp.exe"}, {"hlvis", "hlvis.exe"}, {"hlrad", "hlrad.exe"}};
-
-} // namespace
 
 // The ten lines that run the tools and copy the map, with lines added around them so that a failed
 // compile never reaches the copy: the tools report an error through their exit status, and hlbsp (a leak)
@@ -50,15 +34,16 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
 
     QStringList failures;
     const QString toolLines[] = {csgLine, bspLine, visLine, radLine};
-    for (std::size_t i = 0; i < std::size(kScriptTools); ++i) {
-        lines << toolLines[i];
-        if (toolLines[i].isEmpty())
+    for (const Tool tool : kTools) {
+        const QString& toolLine = toolLines[std::size_t(tool)];
+        lines << toolLine;
+        if (toolLine.isEmpty())
             continue; // a tool that is not run keeps its empty line
-        const QString label = QString::fromLatin1(kScriptTools[i].label);
+        // A failure jumps to the label named after the tool.
+        const QString label = ToolName(tool);
         lines << QStringLiteral("if %errorlevel% neq 0 goto ") + label
               << QStringLiteral("if exist %1 goto %2").arg(errorFile, label);
-        failures << QLatin1Char(':') + label
-                 << QStringLiteral("echo %1 failed.").arg(QLatin1String(kScriptTools[i].program))
+        failures << QLatin1Char(':') + label << QStringLiteral("echo %1.exe failed.").arg(label)
                  << QStringLiteral("goto failed");
     }
     if (!failures.isEmpty())

@@ -10,12 +10,6 @@
 
 namespace vbc {
 
-QString ToolName(Tool tool)
-{
-    static const char* const names[] = {"hlcsg", "hlbsp", "hlvis", "hlrad"};
-    return QString::fromLatin1(names[std::size_t(tool)]);
-}
-
 namespace {
 
 // Tells whether a tool's file is still the one that was asked.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toollines.h"
 #include "toolusage.h"
 
 #include <QObject>
@@ -11,12 +12,6 @@ class QProcess;
 class QTimer;
 
 namespace vbc {
-
-enum class Tool { Csg, Bsp, Vis, Rad };
-inline constexpr std::array<Tool, 4> kTools{Tool::Csg, Tool::Bsp, Tool::Vis, Tool::Rad};
-
-// "hlcsg", "hlbsp", "hlvis" or "hlrad".
-QString ToolName(Tool tool);
 
 // What is known of the compile tools in the program folder. Each tool is started once with no
 // arguments, and its usage tells which switches it accepts; the asking runs beside the window's work,

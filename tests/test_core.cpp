@@ -5,6 +5,7 @@
 #include "textnumber.h"
 #include "toollines.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <limits>
@@ -68,6 +69,7 @@ private slots:
     void onlySpacesTrimmed();
     void fileSwitches_data();
     void fileSwitches();
+    void switchWords();
     void namesReachToolsWhole_data();
     void namesReachToolsWhole();
 
@@ -397,6 +399,44 @@ void TestCore::fileSwitches()
         QCOMPARE((lines.CsgLine + lines.RadLine).contains(expected), written);
         QCOMPARE((lines.CsgLine + lines.RadLine).contains(option), written);
     }
+}
+
+// Every row of the switch tables names the switch a tool's usage lists, and writes it into its tool's
+// line when the setting asks for it.
+void TestCore::switchWords()
+{
+    CompileSettings everything;
+    for (Tool tool : kTools) {
+        for (const ToolSwitch& row : CommonSwitchTable() + ToolSwitchTable(tool)) {
+            if (row.flag)
+                everything.*row.flag = true;
+            if (row.value)
+                (everything.*row.value).custom = true;
+        }
+    }
+    everything.HullFile = QCoreApplication::applicationFilePath();
+    everything.WadConfig = QStringLiteral("mywads");
+    everything.WadIncludes = {{QStringLiteral("a.wad"), QStringLiteral("/w/a.wad")}};
+    const ToolLines lines = ComposeToolLines(everything);
+    const QString toolLines[] = {lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine};
+    for (Tool tool : kTools) {
+        for (const ToolSwitch& row : CommonSwitchTable() + ToolSwitchTable(tool)) {
+            for (int index = 0; index < std::max<int>(1, int(row.choices.size())); ++index) {
+                const QString word = row.switchWord(index);
+                if (row.kind == ToolSwitch::Kind::Choice && QLatin1String(row.choices[index]).isEmpty()) {
+                    QVERIFY(word.isEmpty());
+                    continue;
+                }
+                QVERIFY2(QRegularExpression(QStringLiteral("^-[a-z]+$")).match(word).hasMatch(),
+                         qPrintable(word));
+                if (row.kind != ToolSwitch::Kind::Choice && row.kind != ToolSwitch::Kind::File)
+                    QVERIFY2(toolLines[std::size_t(tool)].contains(u' ' + word + u' ') ||
+                                 toolLines[std::size_t(tool)].contains(u' ' + word + u'"'),
+                             qPrintable(ToolName(tool) + u' ' + word));
+            }
+        }
+    }
+    QCOMPARE(CommonSwitchTable()[7].switchWord(3), QStringLiteral("-dev"));
 }
 
 void TestCore::namesReachToolsWhole_data()
