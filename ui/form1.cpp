@@ -9,6 +9,7 @@
 #include "pickers.h"
 #include "runmap.h"
 #include "steppers.h"
+#include "switchtips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace vbc {
 
@@ -33,7 +35,8 @@ QFont FormFont()
 
 } // namespace
 
-Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
+Form1::Form1(Services& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_installedTools(services.programFolder)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmora Batch Compiler Tool"));
@@ -50,6 +53,8 @@ Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(
     InstallColourDialogs(*this);
     LoadPathsIntoWindow(*this);
 }
+
+Form1::~Form1() = default;
 
 void Form1::createGui()
 {
@@ -71,7 +76,14 @@ void Form1::createGui()
     QPushButton* compile =
         builder.button(this, QRect(793, 618, 88, 28), "Command1", QStringLiteral("Compile !"));
     connect(runMap, &QPushButton::clicked, this, [this]() { RunMap(settings(), m_services); });
-    connect(compile, &QPushButton::clicked, this, [this]() { StartCompile(settings(), m_services); });
+    connect(compile, &QPushButton::clicked, this, [this]() {
+        StartCompile(settings(), m_services);
+        m_installedTools.ask(); // a tool set dropped in since is asked again, after the compile started
+    });
+
+    m_switchTips = std::make_unique<SwitchTips>(m_fields, *tabs);
+    connect(&m_installedTools, &InstalledTools::answered, this,
+            [this] { m_switchTips->show(m_installedTools); });
 }
 
 CompileSettings Form1::settings() const
@@ -86,6 +98,8 @@ void Form1::showEvent(QShowEvent* event)
     if (!m_placed) {
         m_placed = true;
         CentreOnScreen(*this, screen());
+        // The tools are asked once the window is up, so that asking them never delays it.
+        QTimer::singleShot(0, &m_installedTools, &InstalledTools::ask);
     }
     QWidget::showEvent(event);
 }

@@ -2,9 +2,12 @@
 
 #include "compilesettings.h"
 #include "formbuilder.h"
+#include "installedtools.h"
 #include "services.h"
 
 #include <QWidget>
+
+#include <memory>
 
 namespace vbc {
 
@@ -14,6 +17,7 @@ class Form1 : public QWidget
     Q_OBJECT
 public:
     explicit Form1(Services& services, QWidget* parent = nullptr);
+    ~Form1() override;
 
     Services& services() const { return m_services; }
 
@@ -21,6 +25,8 @@ public:
     CompileSettings settings() const;
     // The controls that hold the record, as they were made.
     const FormFields& fields() const { return m_fields; }
+    // What the tools in the program folder said of themselves.
+    InstalledTools& installedTools() { return m_installedTools; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -31,6 +37,8 @@ private:
 
     Services& m_services;
     FormFields m_fields;
+    InstalledTools m_installedTools;
+    std::unique_ptr<class SwitchTips> m_switchTips;
     bool m_placed = false;
 };
 
