@@ -1,10 +1,18 @@
 #include "controls.h"
 
+#include <QColor>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 
 namespace vbc {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+} // namespace
 
 QString ElementName(const char* array, int index)
 {
@@ -14,6 +22,32 @@ QString ElementName(const char* array, int index)
 void TableFault(const char* what, const char* fault)
 {
     qFatal("%s: %s", what, fault);
+}
+
+void PlaceInTwips(QWidget& widget, Twips place)
+{
+    widget.setGeometry(place.left / kTwipsPerPixel, place.top / kTwipsPerPixel, place.width / kTwipsPerPixel,
+                       place.height / kTwipsPerPixel);
+}
+
+void SetBackColour(QWidget& widget, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+QColor BackColour(const QWidget& widget)
+{
+    return widget.palette().color(QPalette::Window);
+}
+
+void SetTextColour(QWidget& widget, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
 }
 
 void CentreOnScreen(QWidget& window, const QScreen* screen)

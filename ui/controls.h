@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QColor;
 class QScreen;
 
 namespace vbc {
@@ -13,6 +14,22 @@ QString ElementName(const char* array, int index);
 // The window's tables and the controls made from them disagree: a fault of the program, never of its user,
 // so it stops at once and names what is wrong.
 [[noreturn]] void TableFault(const char* what, const char* fault);
+
+// A place within a window's client area in twips, 15 to the pixel.
+struct Twips
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+void PlaceInTwips(QWidget& widget, Twips place);
+
+// Swatches and letters: colours that can be set and read back.
+void SetBackColour(QWidget& widget, const QColor& colour);
+QColor BackColour(const QWidget& widget);
+void SetTextColour(QWidget& widget, const QColor& colour);
 
 // Places a window, frame included, at the centre of the screen's free area (the primary screen when
 // none is given).
