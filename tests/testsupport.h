@@ -8,6 +8,9 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+
+class QWidget;
 
 namespace vbc::test {
 
@@ -72,4 +75,21 @@ inline QByteArray readAll(const QString& path)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+// Finds a control by its name below `root`; a missing one fails the test, naming it.
+template <typename T = QWidget> T* Find(const QObject& root, const QString& name)
+{
+    T* found = root.findChild<T*>(name);
+    if (!found)
+        QTest::qFail(
+            qPrintable(QStringLiteral("No %1 named \"%2\"").arg(T::staticMetaObject.className(), name)),
+            __FILE__, __LINE__);
+    return found;
+}
+
 } // namespace vbc::test
+
+// Finds a control as Find does and leaves the test function when it is missing.
+#define FIND(var, Type, root, name)                                                                          \
+    auto* var = vbc::test::Find<Type>(root, name);                                                           \
+    if (!var)                                                                                                \
+    return
