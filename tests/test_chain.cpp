@@ -10,6 +10,7 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+using vbc::test::makeExecutable;
 
 namespace {
 
@@ -24,13 +25,6 @@ QByteArray standInTool(const QString& record, bool makesMap)
     if (makesMap)
         script += "for a in \"$@\"; do map=$a; done\nprintf 'compiled %s' \"$map\" > \"${map%.map}.bsp\"\n";
     return script;
-}
-
-QString makeExecutable(const QString& path)
-{
-    QFile::setPermissions(path,
-                          QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    return path;
 }
 
 } // namespace
