@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls.h"
+
 #include <QWidget>
 
 namespace vbc {
@@ -8,7 +10,7 @@ namespace vbc {
 class Bullet : public QWidget
 {
 public:
-    static constexpr int kSize = 9;
+    static constexpr int kSize = InPixels(TwipsSize{135, 135}).width();
 
     explicit Bullet(QWidget* parent);
 

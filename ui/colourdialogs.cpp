@@ -64,7 +64,7 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
     setObjectName(QLatin1String(layout.name));
     setWindowTitle(QLatin1String(layout.caption));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(layout.client);
+    setFixedSize(InPixels(layout.client));
 
     QFont letterFont(QStringLiteral("MS Sans Serif"));
     letterFont.setPointSizeF(9.75);

@@ -30,7 +30,7 @@ struct ColourLayout
 {
     const char* name;
     const char* caption;
-    QSize client;          // pixels
+    TwipsSize client;
     int columnLefts[3];    // twips, red, green, blue
     int letterTop;         // twips
     int sliderTop;         // twips

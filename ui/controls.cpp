@@ -8,12 +8,6 @@
 
 namespace vbc {
 
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-} // namespace
-
 QString ElementName(const char* array, int index)
 {
     return QLatin1String(array) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
@@ -26,8 +20,7 @@ void TableFault(const char* what, const char* fault)
 
 void PlaceInTwips(QWidget& widget, Twips place)
 {
-    widget.setGeometry(place.left / kTwipsPerPixel, place.top / kTwipsPerPixel, place.width / kTwipsPerPixel,
-                       place.height / kTwipsPerPixel);
+    widget.setGeometry(InPixels(place));
 }
 
 void SetBackColour(QWidget& widget, const QColor& colour)

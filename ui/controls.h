@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -15,7 +17,11 @@ QString ElementName(const char* array, int index);
 // so it stops at once and names what is wrong.
 [[noreturn]] void TableFault(const char* what, const char* fault);
 
-// A place within a window's client area in twips, 15 to the pixel.
+// Places and sizes of the windows are given in twips, 15 to the pixel at 96 dots per inch; these are the
+// one way they become pixels.
+inline constexpr int kTwipsPerPixel = 15;
+
+// A place within a window's client area in twips.
 struct Twips
 {
     int left;
@@ -23,6 +29,23 @@ struct Twips
     int width;
     int height;
 };
+
+struct TwipsSize
+{
+    int width;
+    int height;
+};
+
+constexpr QRect InPixels(Twips place)
+{
+    return QRect(place.left / kTwipsPerPixel, place.top / kTwipsPerPixel, place.width / kTwipsPerPixel,
+                 place.height / kTwipsPerPixel);
+}
+
+constexpr QSize InPixels(TwipsSize size)
+{
+    return QSize(size.width / kTwipsPerPixel, size.height / kTwipsPerPixel);
+}
 
 void PlaceInTwips(QWidget& widget, Twips place);
 
