@@ -151,11 +151,12 @@ Row& Row::choice(const char* name, const QStringList& captions, ChoiceField fiel
     return *this;
 }
 
-Row& Row::pair(const char* name, const QString& unit)
+Row& Row::pair(CustomValue CompileSettings::*field, const QString& unit)
 {
-    const CustomPair* pair = FindCustomPair(QString::fromLatin1(name));
+    const CustomPair* pair = FindCustomPair(field);
     if (!pair)
-        TableFault(name, "no such Default/Custom pair");
+        TableFault("Row::pair", "a field without a Default/Custom pair");
+    const char* name = pair->group;
     const CustomValue& start = m_b.start().*pair->field;
     QButtonGroup* buttons =
         group(name, {QString::fromLatin1(pair->defaultCaption), QString::fromLatin1(pair->customCaption)},

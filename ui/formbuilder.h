@@ -73,7 +73,7 @@ public:
     }
 
     Row& choice(const char* group, const QStringList& captions, ChoiceField field);
-    Row& pair(const char* group, const QString& unit = {});
+    Row& pair(CustomValue CompileSettings::*field, const QString& unit = {});
     Row& box(const char* name, int width, QString CompileSettings::*field);
     Row& button(const char* name, const QString& caption, int width, BoxButton role = BoxButton::None);
     Row& label(const QString& text);
