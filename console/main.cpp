@@ -15,14 +15,15 @@ int main(int argc, char* argv[])
         std::fputs("usage: velmora-console <script>\n", stderr);
         return 2;
     }
-    const QString script = QFile::decodeName(argv[1]);
+    QString script = QFile::decodeName(argv[1]);
+    if (script.startsWith(u':')) // a file in the current folder, not a built-in resource
+        script.prepend(QStringLiteral("./"));
     if (!QFileInfo(script).isFile()) {
         std::fprintf(stderr, "The system cannot find the file %s.\n", argv[1]);
         return 1;
     }
     // The whole script is read first: a compile started meanwhile rewrites the file, not this run.
     vbc::ScriptConsole console;
-    for (const QString& line : vbc::ReadTextLines(script))
-        console.RunLine(line);
+    console.Run(vbc::ReadTextLines(script));
     return 0;
 }

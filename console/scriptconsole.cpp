@@ -2,11 +2,11 @@
 
 #include "commandline.h"
 #include "files.h"
+#include "toolrun.h"
 #include "windowsprogram.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -59,8 +59,48 @@ void readOneKey()
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
+// A name from the script as a file in the current folder. Qt would read a name that begins with ":" as
+// one of its built-in resources, so a relative name is always joined to the folder first.
+QString fileHere(const QString& name)
+{
+    if (QDir::isAbsolutePath(name) && !name.startsWith(u':'))
+        return name;
+    return QDir::currentPath() + QLatin1Char('/') + name;
+}
+
+// A batch file reads its line before it looks at anything else: "%%" gives "%", and "%NAME%" gives
+// the variable's value, "%errorlevel%" the status of the last program unless a variable has that name.
+// A "%" that starts no such pair is kept as it stands.
+QString expandPercents(const QString& line, int errorLevel)
+{
+    QString expanded;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) != u'%') {
+            expanded += line.at(i);
+            continue;
+        }
+        if (i + 1 < line.size() && line.at(i + 1) == u'%') {
+            expanded += u'%';
+            ++i;
+            continue;
+        }
+        const qsizetype close = line.indexOf(u'%', i + 1);
+        const QString name = close < 0 ? QString() : line.mid(i + 1, close - i - 1);
+        if (name.isEmpty() || name.contains(u' ')) {
+            expanded += u'%';
+            continue;
+        }
+        if (qEnvironmentVariableIsSet(name.toLocal8Bit().constData()))
+            expanded += qEnvironmentVariable(name.toLocal8Bit().constData());
+        else if (name.compare(u"errorlevel", Qt::CaseInsensitive) == 0)
+            expanded += QString::number(errorLevel);
+        i = close;
+    }
+    return expanded;
+}
+
 // The leading word of a line, if it names a built-in command: letters up to a character that ends a
-// command name. "cd" also ends at a separator or a dot, as in "cd\" and "cd..".
+// command name. "cd" also ends at a separator or a dot, as in "cd\" and "cd..", "goto" at a colon.
 QString builtinWord(const QString& line, qsizetype* length)
 {
     qsizetype n = 0;
@@ -73,32 +113,147 @@ QString builtinWord(const QString& line, qsizetype* length)
     *length = n;
     if ((word == u"cd" || word == u"chdir") && (blank || folderStart))
         return QStringLiteral("cd");
-    if ((word == u"echo" || word == u"xcopy" || word == u"pause") && blank)
+    if ((word == u"del" || word == u"erase") && blank)
+        return QStringLiteral("del");
+    if (word == u"goto" && (blank || next == u':'))
+        return word;
+    if ((word == u"echo" || word == u"xcopy" || word == u"pause" || word == u"if") && blank)
         return word;
     return {};
 }
 
+// The next blank-separated word from `position` on, double quotes grouping and kept.
+QString nextWord(const QString& text, qsizetype* position)
+{
+    qsizetype i = *position;
+    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
+    const qsizetype start = i;
+    bool quoted = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u' ' || c == u'\t'))
+            break;
+    }
+    *position = i;
+    return text.mid(start, i - start);
+}
+
+QString unquoted(QString word)
+{
+    return word.remove(u'"');
+}
+
+// The comparison of "if a OP b": numbers compare as numbers, other texts as texts.
+bool compare(const QString& left, const QString& operation, const QString& right, Qt::CaseSensitivity cs)
+{
+    bool leftNumber = false;
+    bool rightNumber = false;
+    const qlonglong a = left.toLongLong(&leftNumber);
+    const qlonglong b = right.toLongLong(&rightNumber);
+    const int order = leftNumber && rightNumber ? (a > b) - (a < b) : QString::compare(left, right, cs);
+    const QString op = operation.toLower();
+    if (op == u"equ" || op == u"==")
+        return order == 0;
+    if (op == u"neq")
+        return order != 0;
+    if (op == u"lss")
+        return order < 0;
+    if (op == u"leq")
+        return order <= 0;
+    if (op == u"gtr")
+        return order > 0;
+    return order >= 0; // geq
+}
+
+// The label a line defines, if it is a label line: ":name", the name ending at a blank.
+QString labelOf(const QString& line)
+{
+    const QString text = line.trimmed();
+    if (!text.startsWith(u':'))
+        return {};
+    qsizetype position = 1;
+    return nextWord(text, &position).toLower();
+}
+
+// The first line of a text that starts with `prefix`, blanks before it aside.
+QString firstLineStarting(const QString& text, QLatin1String prefix)
+{
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QString trimmed = line.trimmed().toString();
+        if (trimmed.startsWith(prefix))
+            return trimmed;
+    }
+    return {};
+}
+
+// The size of a file, 0 where there is none.
+qint64 sizeOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+// What a log gained past `from`, or the whole log where it was started afresh.
+QString logSince(const QString& path, qint64 from)
+{
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    if (log.size() >= from)
+        log.seek(from);
+    return QString::fromLocal8Bit(log.readAll());
+}
+
 } // namespace
 
-void ScriptConsole::RunLine(const QString& scriptLine)
+void ScriptConsole::Run(const QStringList& lines)
 {
-    // A batch file reads "%%" as "%" before it looks at anything else, quotes included.
-    QString line = scriptLine;
-    line.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Flow flow = runLine(lines.at(i));
+        if (flow == Flow::End)
+            break;
+        if (flow != Flow::Jump)
+            continue;
+        if (m_label == u"eof")
+            break;
+        // The search starts below the "goto" and goes round from the top, as the interpreter's does.
+        qsizetype target = -1;
+        for (qsizetype n = 1; n <= lines.size() && target < 0; ++n) {
+            const qsizetype at = (i + n) % lines.size();
+            if (labelOf(lines.at(at)) == m_label)
+                target = at;
+        }
+        if (target < 0) {
+            complain(QStringLiteral("The system cannot find the batch label specified - ") + m_label);
+            break;
+        }
+        i = target;
+    }
+    showSummary();
+}
 
-    line = line.trimmed();
+ScriptConsole::Flow ScriptConsole::runLine(const QString& scriptLine)
+{
+    QString line = expandPercents(scriptLine, m_errorLevel).trimmed();
     bool echoLine = m_echo;
     if (line.startsWith(u'@')) {
         echoLine = false;
         line = line.mid(1).trimmed();
     }
-    if (line.isEmpty())
-        return;
+    if (line.isEmpty() || line.startsWith(u':'))
+        return Flow::Next;
     if (echoLine) {
         say(QString());
         say(currentFolder() + QLatin1Char('>') + line);
     }
+    return runCommand(line);
+}
 
+ScriptConsole::Flow ScriptConsole::runCommand(const QString& line)
+{
     qsizetype length = 0;
     const QString word = builtinWord(line, &length);
     const QString rest = line.mid(length);
@@ -106,12 +261,76 @@ void ScriptConsole::RunLine(const QString& scriptLine)
         changeFolder(rest);
     else if (word == u"echo")
         echo(rest);
+    else if (word == u"if")
+        return condition(rest);
+    else if (word == u"goto") {
+        qsizetype position = 0;
+        m_label = nextWord(QString(rest).replace(u':', u' '), &position).toLower();
+        return Flow::Jump;
+    } else if (word == u"del")
+        deleteFiles(rest);
     else if (word == u"xcopy")
         copyFile(rest);
     else if (word == u"pause")
         pause();
     else
         runProgram(line);
+    return Flow::Next;
+}
+
+// "if [/i] [not] exist NAME command", "if [not] errorlevel N command" and "if [/i] [not] A OP B command",
+// OP being == or one of equ, neq, lss, leq, gtr, geq.
+ScriptConsole::Flow ScriptConsole::condition(const QString& arguments)
+{
+    qsizetype position = 0;
+    QString word = nextWord(arguments, &position);
+    Qt::CaseSensitivity cs = Qt::CaseSensitive;
+    if (word.compare(u"/i", Qt::CaseInsensitive) == 0) {
+        cs = Qt::CaseInsensitive;
+        word = nextWord(arguments, &position);
+    }
+    bool negate = false;
+    if (word.compare(u"not", Qt::CaseInsensitive) == 0) {
+        negate = true;
+        word = nextWord(arguments, &position);
+    }
+
+    bool holds = false;
+    if (word.compare(u"exist", Qt::CaseInsensitive) == 0) {
+        holds = QFileInfo::exists(fileHere(unquoted(nextWord(arguments, &position))));
+    } else if (word.compare(u"errorlevel", Qt::CaseInsensitive) == 0) {
+        holds = m_errorLevel >= nextWord(arguments, &position).toInt();
+    } else {
+        static const QStringList operations{"equ", "neq", "lss", "leq", "gtr", "geq"};
+        QString left = word;
+        QString operation;
+        QString right;
+        if (const qsizetype equals = word.indexOf(QStringLiteral("==")); equals >= 0) {
+            left = word.left(equals);
+            operation = QStringLiteral("==");
+            right = word.mid(equals + 2);
+            if (right.isEmpty())
+                right = nextWord(arguments, &position);
+        } else {
+            operation = nextWord(arguments, &position);
+            if (operation.startsWith(QStringLiteral("=="))) {
+                right = operation.mid(2);
+                operation = QStringLiteral("==");
+            }
+            if (right.isEmpty())
+                right = nextWord(arguments, &position);
+        }
+        if (operation != u"==" && !operations.contains(operation.toLower())) {
+            complain(QStringLiteral("%1 was unexpected at this time.").arg(operation));
+            return Flow::End;
+        }
+        holds = compare(left, operation, right, cs);
+    }
+
+    const QString command = arguments.mid(position).trimmed();
+    if (holds == negate || command.isEmpty())
+        return Flow::Next;
+    return runCommand(command);
 }
 
 void ScriptConsole::changeFolder(const QString& argument)
@@ -128,8 +347,11 @@ void ScriptConsole::changeFolder(const QString& argument)
     }
     if (folder == u"\\")
         folder = QDir::rootPath();
-    if (!QFileInfo(folder).isDir() || !QDir::setCurrent(folder))
+    folder = fileHere(folder);
+    const bool changed = QFileInfo(folder).isDir() && QDir::setCurrent(folder);
+    if (!changed)
         complain(QStringLiteral("The system cannot find the path specified."));
+    m_errorLevel = changed ? 0 : 1;
 }
 
 void ScriptConsole::echo(const QString& argument)
@@ -145,7 +367,8 @@ void ScriptConsole::echo(const QString& argument)
 }
 
 // The script copies one file into one folder. Switches are the words "/" + a letter; /Q keeps the copy
-// from naming the file, and an existing file is always replaced, as the script's /Y asks.
+// from naming the file, and an existing file in the folder is always replaced, as the script's /Y asks.
+// A target that is a file is refused: it would be overwritten by a map meant for a folder.
 void ScriptConsole::copyFile(const QString& arguments)
 {
     static const QRegularExpression switchWord(QStringLiteral("^/[A-Za-z]$"));
@@ -157,7 +380,10 @@ void ScriptConsole::copyFile(const QString& arguments)
         else
             names << argument;
     }
-    const auto copied = [](int count) { say(QStringLiteral("%1 File(s) copied").arg(count)); };
+    const auto copied = [this](int count) {
+        say(QStringLiteral("%1 File(s) copied").arg(count));
+        m_errorLevel = count == 1 ? 0 : 4;
+    };
 
     if (names.size() != 2) {
         complain(QStringLiteral("Invalid number of parameters"));
@@ -165,8 +391,8 @@ void ScriptConsole::copyFile(const QString& arguments)
         return;
     }
     const QString& source = names.at(0);
-    const QFileInfo destination(names.at(1));
-    if (!FileExists(source)) {
+    const QFileInfo destination(fileHere(names.at(1)));
+    if (!FileExists(fileHere(source))) {
         complain(QStringLiteral("File not found - ") + source);
         copied(0);
         return;
@@ -176,16 +402,19 @@ void ScriptConsole::copyFile(const QString& arguments)
         copied(0);
         return;
     }
-    const QString target = destination.isDir()
-                               ? QDir(destination.filePath()).filePath(QFileInfo(source).fileName())
-                               : destination.filePath();
-    if (QFileInfo(source) == QFileInfo(target)) {
+    if (!destination.isDir()) {
+        complain(QStringLiteral("%1 is a file, not a folder: nothing was copied.").arg(names.at(1)));
+        copied(0);
+        return;
+    }
+    const QString target = destination.filePath() + QLatin1Char('/') + QFileInfo(fileHere(source)).fileName();
+    if (QFileInfo(fileHere(source)) == QFileInfo(target)) {
         complain(QStringLiteral("File cannot be copied onto itself"));
         copied(0);
         return;
     }
     QString error;
-    if (!CopyFile(source, target, &error)) {
+    if (!CopyFile(fileHere(source), target, &error)) {
         complain(error);
         copied(0);
         return;
@@ -195,8 +424,21 @@ void ScriptConsole::copyFile(const QString& arguments)
     copied(1);
 }
 
+void ScriptConsole::deleteFiles(const QString& arguments)
+{
+    for (const QString& name : SplitWindowsCommandLine(arguments)) {
+        const QString path = fileHere(name);
+        QFile file(path);
+        if (!QFileInfo(path).isFile())
+            complain(QStringLiteral("Could Not Find ") + QDir::toNativeSeparators(path));
+        else if (!file.remove())
+            complain(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
 void ScriptConsole::pause()
 {
+    showSummary();
     write(stdout, QStringLiteral("Press any key to continue . . . "));
     readOneKey();
     say(QString());
@@ -210,44 +452,96 @@ void ScriptConsole::runProgram(const QString& line)
     if (arguments.isEmpty())
         return;
     const QString name = arguments.takeFirst();
-    const QDir here = QDir::current();
+    ToolReport report{name, {}, {}};
+    m_errorLevel = 9009; // what the interpreter gives for a command it cannot run
 
-    QString program;
-    if (QFileInfo(here.absoluteFilePath(name)).isFile())
-        program = here.absoluteFilePath(name);
-    else if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive) &&
-             QFileInfo(here.absoluteFilePath(name.chopped(4))).isFile())
-        program = here.absoluteFilePath(name.chopped(4));
+    QString program = FindScriptProgram(QDir::currentPath(), name);
     if (program.isEmpty()) {
         complain(
             QStringLiteral("'%1' is not recognized as an internal or external command, operable program or "
                            "batch file.")
                 .arg(name));
+        m_tools << ToolReport{name, QStringLiteral("not found"), {}};
+        return;
+    }
+    if (!IsWindowsProgram(program) && arguments.removeAll(QStringLiteral("-estimate")) > 0 &&
+        !m_estimateNoted) {
+        say(QStringLiteral(
+            "Native builds of the tools show their estimate anyway and reject -estimate: it is "
+            "left out for them."));
+        m_estimateNoted = true;
+    }
+    if (!HowToStart(program, arguments)) {
+        complain(NeedsWineText(QLatin1Char('\'') + name + QLatin1Char('\'')));
+        m_tools << ToolReport{name, QStringLiteral("could not be started without Wine"), {}};
         return;
     }
 
-    if (IsWindowsProgram(program)) {
-        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-        if (wine.isEmpty()) {
-            complain(NeedsWineText(QLatin1Char('\'') + name + QLatin1Char('\'')));
+    // Where the program writes its log and its error file: beside the map it is given.
+    QString mapBase;
+    for (const QString& argument : std::as_const(arguments)) {
+        if (argument.endsWith(QStringLiteral(".map"), Qt::CaseInsensitive))
+            mapBase = fileHere(argument.chopped(4));
+    }
+    const QString logFile = mapBase + QStringLiteral(".log");
+    const qint64 logStart = mapBase.isEmpty() ? 0 : sizeOf(logFile);
+
+    // The tool writes straight to this console, so its output shows as it comes; its words on a switch it
+    // does not know are kept for the summary.
+    QByteArray pending;
+    const ToolEnd end = RunInTerminal(program, arguments, [&](const QByteArray& bytes) {
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+        if (!report.errorLine.isEmpty())
             return;
+        pending += bytes;
+        qsizetype lineEnd = -1;
+        while (report.errorLine.isEmpty() && (lineEnd = pending.indexOf('\n')) >= 0) {
+            const QString text = QString::fromLocal8Bit(pending.left(lineEnd)).trimmed();
+            pending.remove(0, lineEnd + 1);
+            if (text.startsWith(QLatin1String("Unknown option")))
+                report.errorLine = text;
         }
-        arguments.prepend(program);
-        program = wine;
-    }
+    });
 
-    // The tool writes straight to this console, so its output shows as it comes.
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        complain(QStringLiteral("'%1' could not be run: %2").arg(name, process.errorString()));
-        return;
+    const bool errorFile = !mapBase.isEmpty() && QFileInfo(mapBase + QStringLiteral(".err")).isFile();
+    switch (end.kind) {
+    case ToolEnd::Kind::NotStarted:
+        complain(QStringLiteral("'%1' could not be run: %2").arg(name, end.reason));
+        report.outcome = QStringLiteral("could not be started: ") + end.reason;
+        break;
+    case ToolEnd::Kind::Signalled:
+        m_errorLevel = 128 + end.code;
+        report.outcome = QStringLiteral("stopped by signal %1").arg(end.code);
+        break;
+    case ToolEnd::Kind::Exited:
+        m_errorLevel = end.code;
+        if (end.code != 0)
+            report.outcome = QStringLiteral("failed with status %1").arg(end.code);
+        else if (errorFile)
+            report.outcome = QStringLiteral("stopped by an error");
+        else
+            report.outcome = QStringLiteral("ok");
+        break;
     }
-    process.waitForFinished(-1);
+    if (report.errorLine.isEmpty() && report.outcome != u"ok" && !mapBase.isEmpty())
+        report.errorLine = firstLineStarting(logSince(logFile, logStart), QLatin1String("Error:"));
+    m_tools << report;
+}
+
+void ScriptConsole::showSummary()
+{
+    if (m_summaryShown || m_tools.isEmpty())
+        return;
+    m_summaryShown = true;
+    say(QString());
+    say(QStringLiteral("How each program ended:"));
+    for (const ToolReport& tool : std::as_const(m_tools)) {
+        QString text = QStringLiteral("  %1: %2").arg(tool.name, tool.outcome);
+        if (!tool.errorLine.isEmpty())
+            text += QStringLiteral(" - ") + tool.errorLine;
+        say(text);
+    }
 }
 
 } // namespace vbc

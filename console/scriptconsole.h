@@ -1,25 +1,48 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vbc {
 
-// Runs the lines of a compile script one at a time, the way the Windows command interpreter runs a
-// batch file: the few commands the script uses are built in, every other line starts a program found
-// in the current folder. Each line runs whatever the one before did.
+// Runs a compile script the way the Windows command interpreter runs a batch file: the few commands
+// the script uses are built in (cd, echo, if, goto, del, xcopy, pause), every other line starts a
+// program found in the current folder. At the end, or before the first "pause", it sums up how each
+// program that it ran ended, so that a failed compile is seen without scrolling back.
 class ScriptConsole
 {
 public:
-    void RunLine(const QString& line);
+    void Run(const QStringList& lines);
 
 private:
+    enum class Flow { Next, Jump, End };
+
+    // How one program of the script ended, as the summary tells it.
+    struct ToolReport
+    {
+        QString name;
+        QString outcome;
+        QString errorLine; // the program's own words on what went wrong, where it gave any
+    };
+
+    Flow runLine(const QString& line);
+    Flow runCommand(const QString& command);
+    Flow condition(const QString& arguments);
     void changeFolder(const QString& argument);
     void echo(const QString& argument);
     void copyFile(const QString& arguments);
+    void deleteFiles(const QString& arguments);
     void pause();
     void runProgram(const QString& line);
+    void showSummary();
 
     bool m_echo = true;
+    int m_errorLevel = 0;
+    QString m_label; // where a "goto" goes
+    QList<ToolReport> m_tools;
+    bool m_summaryShown = false;
+    bool m_estimateNoted = false;
 };
 
 } // namespace vbc

@@ -9,33 +9,65 @@
 
 namespace vbc {
 
+// The ten lines that run the tools and copy the map, with lines added around them so that a failed
+// compile never reaches the copy: the tools report an error through their exit status, and hlbsp (a leak)
+// only through "<map>.err". Each tool's line is followed by both tests; a failure jumps past the copy
+// to lines that name the tool and the log. The compile also starts without the ".bsp" and ".err" of an
+// earlier one, so that neither can pass for this compile's; only OnlyEnts keeps the ".bsp", which it
+// updates in place.
 QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,
                              const QString& visLine, const QString& radLine, const QString& mapName,
-                             const QString& compiledMapsFolder)
+                             const QString& compiledMapsFolder, bool updatesExistingMap)
 {
-    return {
+    const QString errorFile = ScriptName(mapName + QStringLiteral(".err"));
+    const QString compiledMap = ScriptName(mapName + QStringLiteral(".bsp"));
+    const QString outputFolder = QLatin1Char('"') + ScriptQuotedText(compiledMapsFolder) + QLatin1Char('"');
+
+    QStringList lines{
         QStringLiteral("@echo off"),
         QStringLiteral("cd\\"),
         QStringLiteral("cd ") + ScriptName(programFolder),
-        csgLine,
-        bspLine,
-        visLine,
-        radLine,
-        QStringLiteral("xcopy ") + ScriptName(mapName + QStringLiteral(".bsp")) + QStringLiteral(" \"") +
-            ScriptQuotedText(compiledMapsFolder) + QStringLiteral("\" /Y /Q"),
-        QStringLiteral("cd\\"),
-        QStringLiteral("pause"),
+        QStringLiteral("if exist %1 del %1").arg(errorFile),
     };
+    if (!updatesExistingMap)
+        lines << QStringLiteral("if exist %1 del %1").arg(compiledMap);
+
+    QStringList failures;
+    const QString toolLines[] = {csgLine, bspLine, visLine, radLine};
+    for (const Tool tool : kTools) {
+        const QString& toolLine = toolLines[std::size_t(tool)];
+        lines << toolLine;
+        if (toolLine.isEmpty())
+            continue; // a tool that is not run keeps its empty line
+        // A failure jumps to the label named after the tool.
+        const QString label = ToolName(tool);
+        lines << QStringLiteral("if %errorlevel% neq 0 goto ") + label
+              << QStringLiteral("if exist %1 goto %2").arg(errorFile, label);
+        failures << QLatin1Char(':') + label << QStringLiteral("echo %1.exe failed.").arg(label)
+                 << QStringLiteral("goto failed");
+    }
+    if (!failures.isEmpty())
+        failures.removeLast(); // the last tool's lines run on into the common ones
+
+    lines << QStringLiteral("xcopy ") + compiledMap + QLatin1Char(' ') + outputFolder +
+                 QStringLiteral(" /Y /Q")
+          << QStringLiteral("goto copied") << failures << QStringLiteral(":failed")
+          << QStringLiteral("echo See its messages above, and the log %1 in %2.")
+                 .arg(ScriptName(mapName + QStringLiteral(".log")), ScriptName(programFolder))
+          << QStringLiteral("echo The map was not copied to %1.").arg(outputFolder)
+          << QStringLiteral(":copied") << QStringLiteral("cd\\") << QStringLiteral("pause");
+    return lines;
 }
 
 bool WriteBatchScript(const QString& scriptPath, const QString& programFolder, const QString& csgLine,
                       const QString& bspLine, const QString& visLine, const QString& radLine,
-                      const QString& mapName, const QString& compiledMapsFolder, QString* error)
+                      const QString& mapName, const QString& compiledMapsFolder, bool updatesExistingMap,
+                      QString* error)
 {
-    return WriteTextLines(
-        scriptPath,
-        BatchScriptLines(programFolder, csgLine, bspLine, visLine, radLine, mapName, compiledMapsFolder),
-        error, Sync::Lazily); // made afresh at every press
+    return WriteTextLines(scriptPath,
+                          BatchScriptLines(programFolder, csgLine, bspLine, visLine, radLine, mapName,
+                                           compiledMapsFolder, updatesExistingMap),
+                          error, Sync::Lazily); // made afresh at every press
 }
 
 namespace {
@@ -48,6 +80,42 @@ bool copyMap(const QString& source, const QString& destination, QString* error)
     return CopyFile(source, destination, error);
 }
 
+// The refusal for the first name the script would carry that holds a character it cannot: a double
+// quote ends the quotes around a name, and a line end starts a new command. Empty when all can go in.
+QString uncarriedName(const CompileSettings& s, const QString& programFolder)
+{
+    QList<std::pair<const char*, QString>> names = {{"source map", s.SourceMapPath},
+                                                    {"map", s.MapName},
+                                                    {"output folder", s.CompiledMapsFolder},
+                                                    {"program folder", programFolder}};
+    const std::pair<const char*, QString> files[] = {
+        {"hull file", s.HullFile},
+        {"null file", s.NullFile},
+        {"wad.cfg file", s.WadCfgFile},
+        {"lights file", s.PerformRad ? s.LightsFile : QString()}};
+    for (const auto& file : files) {
+        if (WritesFileSwitch(file.second))
+            names << file;
+    }
+    for (const WadInclude& wad : s.WadIncludes)
+        names.append({"wad include", wad.path});
+
+    for (const auto& [what, name] : names) {
+        for (const QChar c : name) {
+            QString character;
+            if (c == u'"')
+                character = QStringLiteral("the character \"");
+            else if (c == u'\r' || c == u'\n')
+                character = QStringLiteral("a line break");
+            else
+                continue;
+            return QStringLiteral("The name of the %1 holds %2, which the compile script cannot carry:\n%3")
+                .arg(QLatin1String(what), character, name);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 void StartCompile(const CompileSettings& settings, Services& services)
@@ -56,8 +124,14 @@ void StartCompile(const CompileSettings& settings, Services& services)
         services.messages.ShowMessage(QString::fromLatin1(kNoSourceMapMessage));
         return;
     }
-    if (!IsFilledIn(settings.CompiledMapsFolder) || !FolderExists(settings.CompiledMapsFolder)) {
+    // A file named as the folder would be overwritten by the compiled map.
+    if (!IsFilledIn(settings.CompiledMapsFolder) || !IsFolder(settings.CompiledMapsFolder)) {
         services.messages.ShowMessage(QString::fromLatin1(kNoOutputFolderMessage));
+        return;
+    }
+
+    if (const QString refusal = uncarriedName(settings, services.programFolder); !refusal.isEmpty()) {
+        services.messages.ShowMessage(refusal);
         return;
     }
 
@@ -74,7 +148,7 @@ void StartCompile(const CompileSettings& settings, Services& services)
 
     const QString script = JoinPath(folder, QStringLiteral("exec.bat"));
     if (!WriteBatchScript(script, folder, lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine,
-                          settings.MapName, settings.CompiledMapsFolder, &error)) {
+                          settings.MapName, settings.CompiledMapsFolder, settings.OnlyEnts, &error)) {
         services.messages.ShowMessage(QStringLiteral("The compile script could not be written.\n") + error);
         return;
     }
@@ -84,6 +158,7 @@ void StartCompile(const CompileSettings& settings, Services& services)
     request.program = script;
     request.style = WindowStyle::NormalWithFocus;
     request.workingFolder = folder;
+    request.title = QStringLiteral("Compiling ") + settings.MapName;
     if (!services.launcher.LaunchCommand(request, &error))
         services.messages.ShowMessage(QStringLiteral("The compile script could not be started.\n") + error);
 }

@@ -9,15 +9,17 @@ inline constexpr const char* kNoSourceMapMessage = "First You Have To Select The
 inline constexpr const char* kNoOutputFolderMessage =
     "Go To Paths Tab And Select Where To Place Compiled Maps.";
 
-// The ten lines of "exec.bat".
+// The lines of "exec.bat". With `updatesExistingMap` (OnlyEnts) the compile keeps the ".bsp" of the
+// earlier one, which the tools then update.
 QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,
                              const QString& visLine, const QString& radLine, const QString& mapName,
-                             const QString& compiledMapsFolder);
+                             const QString& compiledMapsFolder, bool updatesExistingMap);
 
 // Writes the script, each line ended by CR LF, replacing any earlier file whole.
 bool WriteBatchScript(const QString& scriptPath, const QString& programFolder, const QString& csgLine,
                       const QString& bspLine, const QString& visLine, const QString& radLine,
-                      const QString& mapName, const QString& compiledMapsFolder, QString* error);
+                      const QString& mapName, const QString& compiledMapsFolder, bool updatesExistingMap,
+                      QString* error);
 
 // "Compile !": tests the source map and the output folder, copies the map into the program folder,
 // writes "exec.bat" there and starts it. Every failure ends in one message.

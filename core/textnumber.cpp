@@ -1,5 +1,6 @@
 #include "textnumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,10 +8,38 @@
 
 namespace vbc {
 
+QString TrimSpaces(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first) == u' ')
+        ++first;
+    while (end > first && text.at(end - 1) == u' ')
+        --end;
+    return text.sliced(first, end - first);
+}
+
 bool IsFilledIn(const QString& text)
 {
-    return !text.trimmed().isEmpty();
+    return !TrimSpaces(text).isEmpty();
 }
+
+namespace {
+
+// The power of ten of the first significant digit of a number written as digits (one "." at most)
+// and a decimal exponent: 2 for "123.4", -3 for "0.00123", 1 for "0.1e2". Huge exponents saturate.
+long long magnitude(const std::string& digits, long long exponent)
+{
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t first = digits.find_first_not_of("0.");
+    if (first == std::string::npos)
+        return 0;
+    const long long place =
+        first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
+    return place + exponent;
+}
+
+} // namespace
 
 double TextToNumber(const QString& text)
 {
@@ -43,15 +72,22 @@ double TextToNumber(const QString& text)
     }
     if (!anyDigit)
         return 0.0;
+    const std::string mantissa = number.substr(number.front() == '+' || number.front() == '-' ? 1 : 0);
+    long long exponent = 0;
     if (at < digits.size() &&
         (digits[at] == 'E' || digits[at] == 'e' || digits[at] == 'D' || digits[at] == 'd')) {
-        std::size_t exponent = at + 1;
+        std::size_t next = at + 1;
         std::string part = "e";
-        if (exponent < digits.size() && (digits[exponent] == '+' || digits[exponent] == '-'))
-            part += digits[exponent++];
-        if (digitAt(exponent)) {
-            while (digitAt(exponent))
-                part += digits[exponent++];
+        if (next < digits.size() && (digits[next] == '+' || digits[next] == '-'))
+            part += digits[next++];
+        if (digitAt(next)) {
+            constexpr long long limit = 1'000'000'000'000LL; // far past any double, and no overflow
+            while (digitAt(next)) {
+                exponent = std::min(limit, exponent * 10 + (digits[next] - '0'));
+                part += digits[next++];
+            }
+            if (part[1] == '-')
+                exponent = -exponent;
             number += part;
         }
     }
@@ -62,10 +98,9 @@ double TextToNumber(const QString& text)
     double value = 0.0;
     const auto [end, error] = std::from_chars(first, number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range) {
-        // Too large reads as the largest magnitude, too small as zero.
+        // Beyond the range of a double: too large reads as the largest magnitude, too small as zero.
         const bool negative = number.front() == '-';
-        const bool huge = number.find("e-") == std::string::npos;
-        if (!huge)
+        if (magnitude(mantissa, exponent) < 0)
             return negative ? -0.0 : 0.0;
         return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
     }

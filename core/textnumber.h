@@ -5,7 +5,10 @@
 
 namespace vbc {
 
-// A text is filled in when something other than blanks remains after trimming.
+// The text without its leading and trailing spaces; tabs and other blanks stay.
+QString TrimSpaces(const QString& text);
+
+// A text is filled in when something remains after its leading and trailing spaces are removed.
 bool IsFilledIn(const QString& text);
 
 // Reads the number at the head of a text: blanks, tabs and line feeds are skipped wherever they stand;

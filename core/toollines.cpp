@@ -4,43 +4,30 @@
 #include "files.h"
 #include "textnumber.h"
 
-#include <initializer_list>
-#include <utility>
-
 namespace vbc {
 namespace {
 
-using Flags = std::initializer_list<std::pair<bool, const char*>>;
+using S = CompileSettings;
+using K = ToolSwitch::Kind;
 
-void appendFlags(QString& line, Flags flags)
+ToolSwitch flag(bool S::*field, const char* option)
 {
-    for (const auto& [set, text] : flags) {
-        if (set)
-            line += QLatin1String(text);
-    }
+    return {K::Flag, option, field};
 }
 
-// A switch with the custom text as it stands, outer blanks included.
-void appendUntrimmed(QString& line, const char* option, const CustomValue& value)
+ToolSwitch value(K kind, CustomValue S::*field, const char* option)
 {
-    if (value.custom)
-        line += QLatin1String(option) + value.texts.value(0);
+    return {kind, option, nullptr, field};
 }
 
-void appendTrimmed(QString& line, const char* option, const CustomValue& value)
+ToolSwitch file(QString S::*field, const char* option, K kind = K::File)
 {
-    if (value.custom)
-        line += QLatin1String(option) + value.texts.value(0).trimmed();
+    return {kind, option, nullptr, nullptr, field};
 }
 
-void appendComponents(QString& line, const char* option, const CustomValue& value)
+ToolSwitch choice(ChoiceField field, QList<const char*> texts)
 {
-    if (!value.custom)
-        return;
-    QStringList components;
-    for (const QString& text : value.texts)
-        components << text.trimmed();
-    line += QLatin1String(option) + components.join(QLatin1Char(' '));
+    return {K::Choice, "", nullptr, nullptr, nullptr, field, std::move(texts)};
 }
 
 QString quoted(const QString& path)
@@ -48,136 +35,179 @@ QString quoted(const QString& path)
     return QLatin1Char('"') + ScriptQuotedText(path) + QLatin1Char('"');
 }
 
-// An optional file switch, written only for a file that exists.
-void appendFile(QString& line, const char* option, const QString& path)
+// What one row adds to a line.
+QString written(const ToolSwitch& row, const CompileSettings& s)
 {
-    if (IsFilledIn(path) && FileExists(path))
-        line += QLatin1String(option) + quoted(path);
+    const QLatin1String option(row.option);
+    switch (row.kind) {
+    case K::Flag:
+        return s.*row.flag ? QString(option) : QString();
+    case K::Choice:
+        return QLatin1String(row.choices.value(row.choice.get(s), ""));
+    case K::Trimmed:
+    case K::Untrimmed:
+    case K::Components: {
+        const CustomValue& custom = s.*row.value;
+        if (!custom.custom)
+            return {};
+        if (row.kind == K::Untrimmed)
+            return option + custom.texts.value(0);
+        if (row.kind == K::Trimmed)
+            return option + TrimSpaces(custom.texts.value(0));
+        QStringList components;
+        for (const QString& text : custom.texts)
+            components << TrimSpaces(text);
+        return option + components.join(QLatin1Char(' '));
+    }
+    case K::File:
+        return WritesFileSwitch(s.*row.text) ? option + quoted(s.*row.text) : QString();
+    case K::Text:
+        return IsFilledIn(s.*row.text) ? option + s.*row.text : QString();
+    case K::WadIncludes: {
+        QString line;
+        for (const WadInclude& wad : s.WadIncludes)
+            line += option + quoted(wad.path);
+        return line;
+    }
+    }
+    return {};
 }
 
-template <typename Choice>
-void appendChoice(QString& line, Choice choice, std::initializer_list<const char*> texts)
-{
-    const char* text = *(texts.begin() + static_cast<int>(choice));
-    line += QLatin1String(text);
-}
-
-QString commonSwitches(const CompileSettings& s)
+QString switches(const QList<ToolSwitch>& table, const CompileSettings& s)
 {
     QString line;
-    appendFlags(line, {{s.Chart, " -chart"},
-                       {s.Estimate, " -estimate"},
-                       {s.Verbose, " -verbose"},
-                       {s.NoInfo, " -noinfo"},
-                       {s.NoLog, " -nolog"}});
-    appendChoice(line, s.Priority, {" -low", "", " -high"});
-    appendTrimmed(line, " -threads ", s.Threads);
-    appendChoice(line, s.DeveloperLevel,
-                 {"", " -dev 1", " -dev 2", " -dev 3", " -dev 4", " -dev 5", " -dev 6"});
-    appendTrimmed(line, " -lightdata ", s.LightData);
-    appendTrimmed(line, " -texdata ", s.TexData);
-    return line;
-}
-
-QString csgSwitches(const CompileSettings& s)
-{
-    QString line;
-    appendFlags(line, {{s.CsgNoClip, " -noclip"},
-                       {s.NoClipEconomy, " -noclipeconomy"},
-                       {s.CsgNoNullTex, " -nonulltex"},
-                       {s.NoSkyClip, " -noskyclip"},
-                       {s.NoWadTextures, " -nowadtextures"},
-                       {s.OnlyEnts, " -onlyents"},
-                       {s.WadAutoDetect, " -wadautodetect"}});
-    appendUntrimmed(line, " -brushunion ", s.BrushUnion);
-    appendChoice(
-        line, s.ClipType,
-        {"", " -cliptype smallest", " -cliptype normalized", " -cliptype simple", " -cliptype precise"});
-    appendUntrimmed(line, " -tiny ", s.Tiny);
-    appendFile(line, " -hullfile ", s.HullFile);
-    appendFile(line, " -nullfile ", s.NullFile);
-    appendFile(line, " -wadcfgfile ", s.WadCfgFile);
-    if (IsFilledIn(s.WadConfig))
-        line += QStringLiteral(" -wadconfig ") + s.WadConfig;
-    for (const WadInclude& wad : s.WadIncludes)
-        line += QStringLiteral(" -wadinclude ") + quoted(wad.path);
-    return line;
-}
-
-QString bspSwitches(const CompileSettings& s)
-{
-    QString line;
-    appendFlags(line, {{s.LeakOnly, " -leakonly"},
-                       {s.NoOpt, " -noopt"},
-                       {s.BspNoClip, " -noclip"},
-                       {s.NoFill, " -nofill"},
-                       {s.BspNoNullTex, " -nonulltex"},
-                       {s.NoTJunc, " -notjunc"}});
-    appendTrimmed(line, " -maxnodesize ", s.MaxNodeSize);
-    appendTrimmed(line, " -subdivide ", s.SubDivide);
-    return line;
-}
-
-QString visSwitches(const CompileSettings& s)
-{
-    QString line;
-    appendChoice(line, s.VisLevel, {" -fast", "", " -full"});
-    appendTrimmed(line, " -maxdistance ", s.MaxDistance);
-    return line;
-}
-
-QString radSwitches(const CompileSettings& s)
-{
-    QString line;
-    appendFlags(line, {{s.Circus, " -circus"},
-                       {s.CustomShadow, " -customshadowwithbounce"},
-                       {s.Dump, " -dump"},
-                       {s.Incremental, " -incremental"},
-                       {s.NoDiffuse, " -nodiffuse"},
-                       {s.NoDynBounce, " -nodynbounce"},
-                       {s.NoLerp, " -nolerp"},
-                       {s.NoMatrix, " -nomatrix"},
-                       {s.NoOpaque, " -nopaque"},
-                       {s.NoSkyFix, " -noskyfix"},
-                       {s.NoSpotPoints, " -nospotpoints"},
-                       {s.RGBTransfers, " -rgbtransfers"},
-                       {s.Sparse, " -sparse"},
-                       {s.NoTexScale, " -notexscale"}});
-    appendChoice(line, s.RadQuality, {"", " -extra"});
-    const std::initializer_list<std::pair<const char*, const CustomValue*>> trimmed = {
-        {" -bounce ", &s.Bounce},   {" -chop ", &s.Chop},         {" -dlight ", &s.DLight},
-        {" -dscale ", &s.DScale},   {" -fade ", &s.Fade},         {" -falloff ", &s.FallOff},
-        {" -gamma ", &s.Gamma},     {" -maxlight ", &s.MaxLight}, {" -scale ", &s.Scale},
-        {" -texchop ", &s.TexChop}, {" -sky ", &s.Sky},           {" -smooth ", &s.Smooth}};
-    for (const auto& [option, value] : trimmed)
-        appendTrimmed(line, option, *value);
-    appendComponents(line, " -ambient ", s.Ambient);
-    appendComponents(line, " -colourgamma ", s.ColourGamma);
-    appendComponents(line, " -colourjitter ", s.ColourJitter);
-    appendComponents(line, " -colourscale ", s.ColourScale);
-    appendComponents(line, " -jitter ", s.Jitter);
-    appendComponents(line, " -softlight ", s.SoftLight);
-    appendTrimmed(line, " -coring ", s.Coring);
-    appendFile(line, " -lights ", s.LightsFile);
+    for (const ToolSwitch& row : table)
+        line += written(row, s);
     return line;
 }
 
 } // namespace
 
+QString ToolName(Tool tool)
+{
+    static const char* const names[] = {"hlcsg", "hlbsp", "hlvis", "hlrad"};
+    return QString::fromLatin1(names[std::size_t(tool)]);
+}
+
+QString ToolSwitch::switchWord(int choiceIndex) const
+{
+    const char* words = kind == Kind::Choice ? choices.value(choiceIndex, "") : option;
+    return QString::fromLatin1(words).trimmed().section(QLatin1Char(' '), 0, 0);
+}
+
+const QList<ToolSwitch>& CommonSwitchTable()
+{
+    static const QList<ToolSwitch> table{
+        flag(&S::Chart, " -chart"),
+        flag(&S::Estimate, " -estimate"),
+        flag(&S::Verbose, " -verbose"),
+        flag(&S::NoInfo, " -noinfo"),
+        flag(&S::NoLog, " -nolog"),
+        choice(ChoiceOf<&S::Priority>(), {" -low", "", " -high"}),
+        value(K::Trimmed, &S::Threads, " -threads "),
+        choice(ChoiceOf<&S::DeveloperLevel>(),
+               {"", " -dev 1", " -dev 2", " -dev 3", " -dev 4", " -dev 5", " -dev 6"}),
+        value(K::Trimmed, &S::LightData, " -lightdata "),
+        value(K::Trimmed, &S::TexData, " -texdata "),
+    };
+    return table;
+}
+
+const QList<ToolSwitch>& ToolSwitchTable(Tool tool)
+{
+    static const QList<ToolSwitch> csg{
+        flag(&S::CsgNoClip, " -noclip"),
+        flag(&S::NoClipEconomy, " -noclipeconomy"),
+        flag(&S::CsgNoNullTex, " -nonulltex"),
+        flag(&S::NoSkyClip, " -noskyclip"),
+        flag(&S::NoWadTextures, " -nowadtextures"),
+        flag(&S::OnlyEnts, " -onlyents"),
+        flag(&S::WadAutoDetect, " -wadautodetect"),
+        value(K::Untrimmed, &S::BrushUnion, " -brushunion "),
+        choice(ChoiceOf<&S::ClipType>(), {"", " -cliptype smallest", " -cliptype normalized",
+                                          " -cliptype simple", " -cliptype precise"}),
+        value(K::Untrimmed, &S::Tiny, " -tiny "),
+        file(&S::HullFile, " -hullfile "),
+        file(&S::NullFile, " -nullfile "),
+        file(&S::WadCfgFile, " -wadcfgfile "),
+        file(&S::WadConfig, " -wadconfig ", K::Text),
+        {K::WadIncludes, " -wadinclude "},
+    };
+    static const QList<ToolSwitch> bsp{
+        flag(&S::LeakOnly, " -leakonly"),
+        flag(&S::NoOpt, " -noopt"),
+        flag(&S::BspNoClip, " -noclip"),
+        flag(&S::NoFill, " -nofill"),
+        flag(&S::BspNoNullTex, " -nonulltex"),
+        flag(&S::NoTJunc, " -notjunc"),
+        value(K::Trimmed, &S::MaxNodeSize, " -maxnodesize "),
+        value(K::Trimmed, &S::SubDivide, " -subdivide "),
+    };
+    static const QList<ToolSwitch> vis{
+        choice(ChoiceOf<&S::VisLevel>(), {" -fast", "", " -full"}),
+        value(K::Trimmed, &S::MaxDistance, " -maxdistance "),
+    };
+    static const QList<ToolSwitch> rad{
+        flag(&S::Circus, " -circus"),
+        flag(&S::CustomShadow, " -customshadowwithbounce"),
+        flag(&S::Dump, " -dump"),
+        flag(&S::Incremental, " -incremental"),
+        flag(&S::NoDiffuse, " -nodiffuse"),
+        flag(&S::NoDynBounce, " -nodynbounce"),
+        flag(&S::NoLerp, " -nolerp"),
+        flag(&S::NoMatrix, " -nomatrix"),
+        flag(&S::NoOpaque, " -nopaque"),
+        flag(&S::NoSkyFix, " -noskyfix"),
+        flag(&S::NoSpotPoints, " -nospotpoints"),
+        flag(&S::RGBTransfers, " -rgbtransfers"),
+        flag(&S::Sparse, " -sparse"),
+        flag(&S::NoTexScale, " -notexscale"),
+        choice(ChoiceOf<&S::RadQuality>(), {"", " -extra"}),
+        value(K::Trimmed, &S::Bounce, " -bounce "),
+        value(K::Trimmed, &S::Chop, " -chop "),
+        value(K::Trimmed, &S::DLight, " -dlight "),
+        value(K::Trimmed, &S::DScale, " -dscale "),
+        value(K::Trimmed, &S::Fade, " -fade "),
+        value(K::Trimmed, &S::FallOff, " -falloff "),
+        value(K::Trimmed, &S::Gamma, " -gamma "),
+        value(K::Trimmed, &S::MaxLight, " -maxlight "),
+        value(K::Trimmed, &S::Scale, " -scale "),
+        value(K::Trimmed, &S::TexChop, " -texchop "),
+        value(K::Trimmed, &S::Sky, " -sky "),
+        value(K::Trimmed, &S::Smooth, " -smooth "),
+        value(K::Components, &S::Ambient, " -ambient "),
+        value(K::Components, &S::ColourGamma, " -colourgamma "),
+        value(K::Components, &S::ColourJitter, " -colourjitter "),
+        value(K::Components, &S::ColourScale, " -colourscale "),
+        value(K::Components, &S::Jitter, " -jitter "),
+        value(K::Components, &S::SoftLight, " -softlight "),
+        value(K::Trimmed, &S::Coring, " -coring "),
+        file(&S::LightsFile, " -lights "),
+    };
+    static const QList<ToolSwitch>* const tables[] = {&csg, &bsp, &vis, &rad};
+    return *tables[std::size_t(tool)];
+}
+
+bool WritesFileSwitch(const QString& path)
+{
+    return IsFilledIn(path) && FileExists(path);
+}
+
 ToolLines ComposeToolLines(const CompileSettings& settings)
 {
     ToolLines lines;
-    lines.CommonSwitches = commonSwitches(settings);
+    lines.CommonSwitches = switches(CommonSwitchTable(), settings);
     const QString mapArgument = QLatin1Char(' ') + ScriptName(settings.MapName + QStringLiteral(".map"));
-    auto toolLine = [&](const char* tool, const QString& own) {
-        return QLatin1String(tool) + lines.CommonSwitches + own + mapArgument;
+    const auto toolLine = [&](Tool tool) {
+        return ToolName(tool) + QStringLiteral(".exe") + lines.CommonSwitches +
+               switches(ToolSwitchTable(tool), settings) + mapArgument;
     };
-    lines.CsgLine = toolLine("hlcsg.exe", csgSwitches(settings));
-    lines.BspLine = toolLine("hlbsp.exe", bspSwitches(settings));
+    lines.CsgLine = toolLine(Tool::Csg);
+    lines.BspLine = toolLine(Tool::Bsp);
     if (settings.PerformVis)
-        lines.VisLine = toolLine("hlvis.exe", visSwitches(settings));
+        lines.VisLine = toolLine(Tool::Vis);
     if (settings.PerformRad)
-        lines.RadLine = toolLine("hlrad.exe", radSwitches(settings));
+        lines.RadLine = toolLine(Tool::Rad);
     return lines;
 }
 

@@ -1,11 +1,11 @@
 #include "files.h"
 
+#include "replacefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -40,7 +40,22 @@ bool FolderExists(const QString& path)
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
+bool IsFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
 namespace {
+
+namespace fs = std::filesystem;
+
+void (*replaceStepHook)(ReplaceStep) = nullptr;
+
+void reach(ReplaceStep step)
+{
+    if (replaceStepHook)
+        replaceStepHook(step);
+}
 
 bool fail(QString* error, const QString& path, const QString& reason)
 {
@@ -49,105 +64,138 @@ bool fail(QString* error, const QString& path, const QString& reason)
     return false;
 }
 
-bool commit(QSaveFile& out, QString* error)
+bool fail(QString* error, const QString& path, const std::error_code& code)
 {
-    // QSaveFile::commit() does not notice a buffered write that fails when it is flushed (a full disk),
-    // so flush first and give up on the new file if that fails.
-    if (!out.flush()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        out.commit();
-        return fail(error, out.fileName(), reason);
-    }
-    return out.commit() || fail(error, out.fileName(), out.errorString());
+    return fail(error, path, QString::fromLocal8Bit(code.message()));
 }
 
-// A name beside the target for the new content, made up so that no file holds it yet. The part file is
-// then created afresh, never by truncating one: on ext4, closing a truncated file writes its data out
-// at once, and for a large map that takes about as long as the copy.
-QString partNameBeside(const QString& target)
+fs::path fsPath(const QString& path)
 {
-    return target + QLatin1Char('.') + QString::number(QRandomGenerator::system()->generate64(), 36);
+    return QFileInfo(path).filesystemAbsoluteFilePath();
 }
 
-// Puts a finished part file in place of the target. An earlier file is moved aside first and removed
-// last rather than replaced by one rename: on ext4 a rename over an existing file makes the system
-// write the new file's data out there and then, which for a large map takes longer than the copy.
-bool putInPlace(const QString& partName, const QString& target, QString* error)
+QString partNameOf(const QString& target)
 {
-    namespace fs = std::filesystem;
-    const fs::path part = QFileInfo(partName).filesystemAbsoluteFilePath();
-    const fs::path to = QFileInfo(target).filesystemAbsoluteFilePath();
-    fs::path aside = part;
-    aside += ".old";
+    return target + QStringLiteral(".part");
+}
 
+// An earlier replace stopped part way leaves its part file, half written or holding the file it
+// replaced; either way it is of no more use. The part file is always created afresh, never by
+// truncating one: on ext4, closing a truncated file writes its data out at once, and for a large map
+// that takes about as long as the copy.
+bool clearLeftover(const QString& part, QString* error)
+{
+    reach(ReplaceStep::ClearLeftover);
     std::error_code code;
-    const bool moveAside = fs::is_regular_file(fs::symlink_status(to, code));
+    const fs::path path = fsPath(part);
+    const fs::file_status status = fs::symlink_status(path, code);
+    if (!fs::exists(status)) // what stops the part file being made is told of the target
+        return true;
+    if (fs::is_directory(status))
+        return fail(error, part, std::make_error_code(std::errc::is_a_directory));
+    fs::remove(path, code);
+    return !code || fail(error, part, code);
+}
+
+// Puts the finished part file in the target's place in one step. An existing target is exchanged with
+// the part file, whose name, then holding the earlier file, is removed last. A rename over the target
+// would be one step too, but on ext4 it makes the system write the new file's data out there and then,
+// which for a large map takes about as long as the copy; where the system cannot exchange, it is used.
+bool swapIn(const QString& part, const QString& target, QString* error)
+{
+    const fs::path from = fsPath(part);
+    const fs::path to = fsPath(target);
+    std::error_code code;
+    const fs::file_type kind = fs::symlink_status(to, code).type();
+    const bool exchangeable = kind == fs::file_type::regular || kind == fs::file_type::symlink;
+    reach(ReplaceStep::SwapIn);
+    const bool exchanged = exchangeable && ExchangeFiles(from, to);
     code.clear();
-    if (moveAside)
-        fs::rename(to, aside, code);
-    if (!code) {
-        fs::rename(part, to, code);
-        if (code && moveAside) {
-            std::error_code ignored;
-            fs::rename(aside, to, ignored);
-        }
-    }
+    if (!exchanged)
+        fs::rename(from, to, code);
     if (code) {
-        QFile::remove(partName);
-        return fail(error, target, QString::fromLocal8Bit(code.message()));
+        QFile::remove(part);
+        return fail(error, target, code);
     }
-    if (moveAside) {
-        std::error_code ignored; // the new file is in place; a leftover is only clutter
-        fs::remove(aside, ignored);
+    if (exchanged) {
+        reach(ReplaceStep::RemoveOld);
+        fs::remove(from, code); // the new file is in place; the next replace clears a leftover
     }
     return true;
 }
 
-bool writeLazily(const QString& path, const QByteArray& bytes, QString* error)
+// Readable by all and writable by its owner, as a new file usually is; a replaced file keeps its own.
+QFileDevice::Permissions permissionsFor(const QString& target)
 {
-    // Readable by all and writable by its owner, as a new file usually is; a replaced file keeps its own.
-    const QFileDevice::Permissions permissions = QFileInfo::exists(path)
-                                                     ? QFile::permissions(path)
-                                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile part(partNameBeside(path));
-    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return fail(error, path, part.errorString());
-    bool written = part.write(bytes) == bytes.size() && part.flush();
-    QString reason = part.errorString(); // closing may clear it
-    part.close();
-    if (written && (part.error() != QFileDevice::NoError || !part.setPermissions(permissions))) {
-        written = false;
-        reason = part.errorString();
+    if (QFileInfo::exists(target))
+        return QFile::permissions(target);
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+           QFileDevice::ReadGroup | QFileDevice::ReadOther;
+}
+
+// Writes all the bytes. A short write is followed by another, so that a failure gives the system's
+// reason: a short write alone gives none.
+QString writeAll(QFile& file, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return file.errorString();
+        done += written;
     }
-    if (!written) {
+    return {};
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, Sync sync, QString* error)
+{
+    const QString partName = partNameOf(path);
+    if (!clearLeftover(partName, error))
+        return false;
+    const QFileDevice::Permissions permissions = permissionsFor(path);
+    reach(ReplaceStep::WritePart);
+    QFile part(partName);
+    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return fail(error, path, part.errorString());
+    QString reason = writeAll(part, bytes);
+    if (reason.isEmpty() && sync == Sync::ToDisk) {
+        if (const std::error_code code = SyncToDisk(part))
+            reason = QString::fromLocal8Bit(code.message());
+    }
+    if (reason.isEmpty()) {
+        part.close();
+        if (part.error() != QFileDevice::NoError || !part.setPermissions(permissions))
+            reason = part.errorString();
+    }
+    if (!reason.isEmpty()) {
+        part.close();
         part.remove();
         return fail(error, path, reason);
     }
-    return putInPlace(part.fileName(), path, error);
+    return swapIn(partName, path, error);
 }
 
 } // namespace
 
+void SetReplaceStepHook(void (*hook)(ReplaceStep))
+{
+    replaceStepHook = hook;
+}
+
 bool CopyFile(const QString& source, const QString& destination, QString* error)
 {
     if (!QFileInfo(source).isFile())
-        return fail(error, source, QStringLiteral("No such file"));
+        return fail(error, source, std::make_error_code(std::errc::no_such_file_or_directory));
 
-    // The system's own copy is used: a map can be large.
-    const QString partName = partNameBeside(destination);
-    std::error_code code;
-    std::filesystem::copy_file(QFileInfo(source).filesystemAbsoluteFilePath(),
-                               QFileInfo(partName).filesystemAbsoluteFilePath(),
-                               std::filesystem::copy_options::none, code);
-    if (code) {
-        if (code != std::errc::file_exists) // not ours to remove
-            QFile::remove(partName);
-        return fail(error, destination, QString::fromLocal8Bit(code.message()));
+    const QString partName = partNameOf(destination);
+    if (!clearLeftover(partName, error))
+        return false;
+    reach(ReplaceStep::WritePart);
+    bool sourceFailed = false;
+    if (const std::error_code code = CopyBytes(fsPath(source), fsPath(partName), &sourceFailed)) {
+        QFile::remove(partName);
+        return fail(error, sourceFailed ? source : destination, code);
     }
-    return putInPlace(partName, destination, error);
+    return swapIn(partName, destination, error);
 }
 
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync)
@@ -158,19 +206,7 @@ bool WriteTextLines(const QString& path, const QStringList& lines, QString* erro
         bytes += encode(line);
         bytes += "\r\n";
     }
-    if (sync == Sync::Lazily)
-        return writeLazily(path, bytes, error);
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(error, path, out.errorString());
-    if (out.write(bytes) != bytes.size()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        out.commit();
-        return fail(error, path, reason);
-    }
-    return commit(out, error);
+    return writeFile(path, bytes, sync, error);
 }
 
 QStringList ReadTextLines(const QString& path)
@@ -180,14 +216,20 @@ QStringList ReadTextLines(const QString& path)
         return {};
     QStringDecoder decode(QStringConverter::System);
     const QString text = decode(in.readAll());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // A final line end closes the last line rather than opening a new one.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.sliced(start, at - start);
+        if (c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n')
+            ++at;
+        start = at + 1;
     }
+    // A final line end closes the last line rather than opening a new one.
+    if (start < text.size())
+        lines << text.sliced(start);
     return lines;
 }
 

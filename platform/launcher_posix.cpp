@@ -1,8 +1,8 @@
 // Starting programs on Linux and other POSIX systems. The compile script runs in the project's own
 // console inside a terminal window, Windows programs run through Wine, and files open in the first
 // graphical text editor installed. Every helper program is looked up on the PATH.
-#include "windowsprogram.h"
 #include "services.h"
+#include "windowsprogram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,6 +51,20 @@ constexpr const char* kEditors[] = {
     "gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "xed", "pluma", "featherpad", "xdg-open",
 };
 
+// xterm, under its own name or a wrapper's, keeps little of a long compile and opens too narrow for a
+// tool's usage: it gets a scrollbar, a long scrollback, room for the usage and a title naming the map.
+// Other terminals keep their own settings.
+QStringList terminalOptions(const QString& terminal, const LaunchRequest& request)
+{
+    static const QStringList xterms{"xterm", "uxterm", "lxterm", "koi8rxterm"};
+    if (!xterms.contains(QFileInfo(QFileInfo(terminal).canonicalFilePath()).fileName()))
+        return {};
+    QStringList options{"-sb", "-sl", "10000", "-geometry", "120x40"};
+    if (!request.title.isEmpty())
+        options << QStringLiteral("-T") << request.title;
+    return options;
+}
+
 bool startScript(const LaunchRequest& request, QString* error)
 {
     const QString console =
@@ -60,8 +74,11 @@ bool startScript(const LaunchRequest& request, QString* error)
     for (const Terminal& terminal : kTerminals) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(terminal.program));
         if (!found.isEmpty())
-            return startDetached(found, {QString::fromLatin1(terminal.runSwitch), console, request.program},
-                                 request.workingFolder, error);
+            return startDetached(
+                found,
+                terminalOptions(found, request) +
+                    QStringList{QString::fromLatin1(terminal.runSwitch), console, request.program},
+                request.workingFolder, error);
     }
     return fail(error,
                 QStringLiteral("No terminal window program was found to show the compile. Install one, "
@@ -71,13 +88,11 @@ bool startScript(const LaunchRequest& request, QString* error)
 // A minimised start has no portable meaning under X11: the game opens in its normal window.
 bool startProgram(const LaunchRequest& request, QString* error)
 {
-    if (!IsWindowsProgram(request.program))
-        return startDetached(request.program, request.arguments, request.workingFolder, error);
-    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
-    if (wine.isEmpty())
+    QString program = request.program;
+    QStringList arguments = request.arguments;
+    if (!HowToStart(program, arguments))
         return fail(error, NeedsWineText(request.program));
-    return startDetached(wine, QStringList{request.program} + request.arguments, request.workingFolder,
-                         error);
+    return startDetached(program, arguments, request.workingFolder, error);
 }
 
 bool startEditor(const LaunchRequest& request, QString* error)

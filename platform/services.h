@@ -24,6 +24,8 @@ struct LaunchRequest
     QString nativeArguments;
     WindowStyle style = WindowStyle::NormalWithFocus;
     QString workingFolder;
+    // The window's title, where the system lets the program set it; empty for its own.
+    QString title;
 };
 
 class Launcher

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 namespace vbc {
 
@@ -18,6 +21,39 @@ inline QString NeedsWineText(const QString& program)
     return QStringLiteral("%1 is a Windows program and needs Wine, which was not found: install the package "
                           "wine.")
         .arg(program);
+}
+
+// A program that the compile script starts by bare name, looked up in `folder` only: "X.exe" itself,
+// else a native build "X" beside it. Empty where neither is there.
+inline QString FindScriptProgram(const QString& folder, const QString& name)
+{
+    // Joined as text: Qt would take a name that begins with ":" for one of its resources.
+    const QString path = folder + QLatin1Char('/') + name;
+    if (QFileInfo(path).isFile())
+        return path;
+    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) && QFileInfo(path.chopped(4)).isFile())
+        return path.chopped(4);
+    return {};
+}
+
+// How this system starts a program: elsewhere than on Windows, a Windows program runs through `wine`.
+// False where that cannot be, `wine` being missing.
+inline bool HowToStart(QString& program, QStringList& arguments)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(program);
+    Q_UNUSED(arguments);
+    return true;
+#else
+    if (!IsWindowsProgram(program))
+        return true;
+    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    if (wine.isEmpty())
+        return false;
+    arguments.prepend(program);
+    program = wine;
+    return true;
+#endif
 }
 
 } // namespace vbc

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -66,10 +67,14 @@ inline void ClickIndicator(QAbstractButton* button)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
-inline QStringList ScriptLines(const Fixture& f)
+// The four tool lines of the script that the last press wrote; a tool that is not run has an empty line.
+inline QStringList ScriptToolLines(const Fixture& f)
 {
-    return QString::fromLocal8Bit(vbc::test::readAll(f.path(QStringLiteral("exec.bat"))))
-        .split(QStringLiteral("\r\n"));
+    QStringList lines = QString::fromLocal8Bit(vbc::test::readAll(f.path(QStringLiteral("exec.bat"))))
+                            .split(QStringLiteral("\r\n"));
+    lines.removeLast(); // after the last CR LF
+    static const QRegularExpression toolLine(QStringLiteral("^(hl(csg|bsp|vis|rad)\\.exe .*)?$"));
+    return lines.filter(toolLine);
 }
 
 // Every widget of the window with a geometry a user sees, by name or, unnamed, by kind and text.

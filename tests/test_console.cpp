@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -27,6 +28,13 @@ QByteArray recorder(const QString& record, int exitCode = 0)
 QString inFolder(QString text, const Fixture& f)
 {
     return text.replace(QStringLiteral("%D"), QDir(f.dir.path()).canonicalPath());
+}
+
+// The console's closing summary of the programs it ran, which the rows below leave aside.
+QString withoutSummary(QString output)
+{
+    static const QRegularExpression summary(QStringLiteral("\nHow each program ended:\n(  [^\n]*\n)*"));
+    return output.remove(summary);
 }
 
 struct ConsoleRun
@@ -59,6 +67,8 @@ private slots:
     void lines_data();
     void lines();
     void outputArrivesAsItComes();
+    void colonNamesAreFiles_data();
+    void colonNamesAreFiles();
 };
 
 void TestConsole::lines_data()
@@ -76,8 +86,8 @@ void TestConsole::lines_data()
         "'%1' is not recognized as an internal or external command, operable program or batch file.\n");
 
     QTest::newRow("echo off and empty lines are silent")
-        << "@echo off\n\n   \nhlcsg.exe -estimate mymap.map" << QStringList{"hlcsg.exe"} << false << ""
-        << "hlcsg.exe [-estimate] [mymap.map] in %D\n"
+        << "@echo off\n\n   \nhlcsg.exe -noclip mymap.map" << QStringList{"hlcsg.exe"} << false << ""
+        << "hlcsg.exe [-noclip] [mymap.map] in %D\n"
         << QStringList{};
     QTest::newRow("echo on shows each line after the prompt")
         << "hlcsg.exe mymap.map\n@hlbsp.exe mymap.map" << QStringList{"hlcsg.exe", "hlbsp.exe"} << false
@@ -109,6 +119,31 @@ void TestConsole::lines_data()
         << "@echo off\nxcopy mymap.bsp \"%D/maps\" /Y /Q" << QStringList{"maps/keep=k"} << false
         << "File not found - mymap.bsp\n0 File(s) copied\n"
         << "" << QStringList{};
+    QTest::newRow("xcopy refuses a file as its folder")
+        << "@echo off\nxcopy mymap.bsp \"%D/maps.bsp\" /Y /Q" << QStringList{"mymap.bsp=new", "maps.bsp=old"}
+        << false << "%D/maps.bsp is a file, not a folder: nothing was copied.\n0 File(s) copied\n"
+        << "" << QStringList{"maps.bsp=old"};
+    QTest::newRow("if exist, del and goto past lines to a label")
+        << "@echo off\nif exist \"old 1%%.bsp\" del \"old 1%%.bsp\"\nif exist \"old 1%%.bsp\" echo still "
+           "there\nif not exist \"old 1%%.bsp\" echo gone\ngoto Done\necho skipped\n:done\necho done"
+        << QStringList{"old 1%.bsp=x"} << false << "gone\ndone\n"
+        << "" << QStringList{"old 1%.bsp="};
+    QTest::newRow("%errorlevel% is the last program's status")
+        << "@echo off\nhlcsg.exe\nif %errorlevel% neq 0 goto failed\necho csg ok\nhlbsp.exe\n"
+           "if %errorlevel% neq 0 goto failed\necho bsp ok\ngoto :eof\n:failed\necho failed with %errorlevel%"
+        << QStringList{"hlcsg.exe", "fail:hlbsp.exe"} << false << "csg ok\nfailed with 3\n"
+        << "hlcsg.exe in %D\nhlbsp.exe in %D\n"
+        << QStringList{};
+    QTest::newRow("if errorlevel and comparisons")
+        << "@echo off\nhlcsg.exe\nif errorlevel 3 echo three or more\nif errorlevel 4 echo four\n"
+           "if /i ABC==abc echo same\nif \"a b\" == \"a b\" echo quoted\nif 10 gtr 9 echo numbers"
+        << QStringList{"fail:hlcsg.exe"} << false << "three or more\nsame\nquoted\nnumbers\n"
+        << "hlcsg.exe in %D\n"
+        << QStringList{};
+    QTest::newRow("a missing label ends the script")
+        << "@echo off\ngoto nowhere\necho after" << QStringList{} << false
+        << "The system cannot find the batch label specified - nowhere\n"
+        << "" << QStringList{};
     QTest::newRow("pause goes on at the end of its input")
         << "@echo off\npause\nhlcsg.exe" << QStringList{"hlcsg.exe"} << false
         << "Press any key to continue . . . \n"
@@ -134,8 +169,19 @@ void TestConsole::lines_data()
         << "hlvis.exe [mymap.map] in %D\n"
         << QStringList{};
     QTest::newRow("a native build without .exe stands in")
-        << "@echo off\nhlbsp.exe -estimate mymap.map" << QStringList{"hlbsp"} << false << ""
-        << "hlbsp [-estimate] [mymap.map] in %D\n"
+        << "@echo off\nhlbsp.exe -noopt mymap.map" << QStringList{"hlbsp"} << false << ""
+        << "hlbsp [-noopt] [mymap.map] in %D\n"
+        << QStringList{};
+    // Native builds show the estimate anyway and reject the switch; Windows builds take it.
+    QTest::newRow("a native tool runs without -estimate")
+        << "@echo off\nhlbsp.exe -estimate -noopt mymap.map" << QStringList{"hlbsp"} << false
+        << "Native builds of the tools show their estimate anyway and reject -estimate: it is left out for "
+           "them.\n"
+        << "hlbsp [-noopt] [mymap.map] in %D\n"
+        << QStringList{};
+    QTest::newRow("a Windows tool keeps -estimate")
+        << "@echo off\nhlbsp.exe -estimate mymap.map" << QStringList{"mz:hlbsp.exe"} << true << ""
+        << "wine [%D/hlbsp.exe] [-estimate] [mymap.map] in %D\n"
         << QStringList{};
     QTest::newRow("the .exe comes before the native build")
         << "@echo off\nhlbsp.exe mymap.map" << QStringList{"hlbsp.exe", "hlbsp"} << false << ""
@@ -185,7 +231,7 @@ void TestConsole::lines()
 
     const ConsoleRun run = runConsole(scriptFile, f.dir.path(), f.path("bin"));
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.output, inFolder(output, f));
+    QCOMPARE(withoutSummary(run.output), inFolder(output, f));
     QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), inFolder(record, f));
     for (const QString& result : results) {
         const qsizetype equals = result.indexOf(u'=');
@@ -219,7 +265,77 @@ void TestConsole::outputArrivesAsItComes()
     open.close();
     QVERIFY(console.waitForFinished(10000));
     seen += console.readAll();
-    QCOMPARE(seen, QByteArray("first\nsecond\nPress any key to continue . . . \n"));
+    QCOMPARE(withoutSummary(QString::fromLocal8Bit(seen)),
+             QStringLiteral("first\nsecond\nPress any key to continue . . . \n"));
+}
+
+void TestConsole::colonNamesAreFiles_data()
+{
+    QTest::addColumn<QString>("scriptName");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("result"); // a file and what it holds afterwards
+    QTest::newRow("xcopy of a file") << "exec.bat"
+                                     << "@echo off\nxcopy :m.bsp \"%D/maps\" /Y /Q"
+                                     << "1 File(s) copied\n"
+                                     << ""
+                                     << "maps/:m.bsp=compiled";
+    QTest::newRow("xcopy into a folder") << "exec.bat"
+                                         << "@echo off\nxcopy m.bsp :out /Y /Q"
+                                         << "1 File(s) copied\n"
+                                         << ""
+                                         << ":out/m.bsp=plain";
+    QTest::newRow("cd into a folder") << "exec.bat"
+                                      << "@echo off\ncd :dir\nhlcsg.exe"
+                                      << ""
+                                      << "hlcsg.exe in %D/:dir\n"
+                                      << "";
+    // As for the interpreter, a line that starts with ":" is a label: the name comes after the program.
+    QTest::newRow("a program's map, and a program")
+        << "exec.bat"
+        << "@echo off\nhlcsg.exe :m.map\n:tool.exe :m.map\nif exist :m.bsp echo found"
+        << "found\n"
+        << "hlcsg.exe [:m.map] in %D\n"
+        << "";
+    QTest::newRow("the script itself") << ":exec.bat"
+                                       << "@echo off\nhlcsg.exe"
+                                       << ""
+                                       << "hlcsg.exe in %D\n"
+                                       << "";
+}
+
+// A name that starts with ":" is a file in the current folder like any other.
+void TestConsole::colonNamesAreFiles()
+{
+    QFETCH(QString, scriptName);
+    QFETCH(QString, script);
+    QFETCH(QString, output);
+    QFETCH(QString, record);
+    QFETCH(QString, result);
+    Fixture f;
+    const QString recordFile = f.path("bin/record");
+    f.makeFolder("bin");
+    f.makeFolder("maps");
+    // "./" keeps the fixture's own paths from reading as resources.
+    f.makeFolder("./:out");
+    f.writeFile("./:m.bsp", "compiled");
+    f.writeFile("m.bsp", "plain");
+    makeExecutable(f.writeFile("./:tool.exe", recorder(recordFile)));
+    makeExecutable(f.writeFile("hlcsg.exe", recorder(recordFile)));
+    makeExecutable(f.writeFile("./:dir/hlcsg.exe", recorder(recordFile)));
+    QString error;
+    QVERIFY2(WriteTextLines(f.path("./" + scriptName), inFolder(script, f).split(u'\n'), &error),
+             qPrintable(error));
+
+    const ConsoleRun run = runConsole(scriptName, f.dir.path(), f.path("bin"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(withoutSummary(run.output), inFolder(output, f));
+    QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), inFolder(record, f));
+    if (!result.isEmpty()) {
+        const qsizetype equals = result.indexOf(u'=');
+        QCOMPARE(vbc::test::readAll(f.path("./" + result.left(equals))), result.mid(equals + 1).toUtf8());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConsole)

@@ -5,7 +5,10 @@
 #include "textnumber.h"
 #include "toollines.h"
 
+#include <QRegularExpression>
 #include <QTest>
+
+#include <limits>
 
 using namespace vbc;
 using vbc::test::Fixture;
@@ -47,6 +50,8 @@ class TestCore : public QObject
 private slots:
     void textToNumber_data();
     void textToNumber();
+    void textToNumberBeyondRange_data();
+    void textToNumberBeyondRange();
     void roundToWhole_data();
     void roundToWhole();
     void numberToText_data();
@@ -60,8 +65,11 @@ private slots:
     void secondExample();
     void commonSwitchesEmptyWhenGeneralIsDefault();
     void valuesTrimmedOrNot();
+    void onlySpacesTrimmed_data();
+    void onlySpacesTrimmed();
     void fileSwitches_data();
     void fileSwitches();
+    void switchWords();
     void namesReachToolsWhole_data();
     void namesReachToolsWhole();
 
@@ -73,6 +81,8 @@ private slots:
     void compileKeepsMapPickedFromProgramFolder();
     void compileFailures_data();
     void compileFailures();
+    void compileRefusesNamesScriptCannotCarry_data();
+    void compileRefusesNamesScriptCannotCarry();
 
     void runMapExample();
     void runMapMessages_data();
@@ -108,6 +118,38 @@ void TestCore::textToNumber()
     QFETCH(QString, text);
     QFETCH(double, number);
     QCOMPARE(TextToNumber(text), number);
+}
+
+void TestCore::textToNumberBeyondRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::addColumn<int>("whole"); // as a colour dialog rounds it
+    const QString zeros(400, u'0');
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("tiny by its digits") << "0." + zeros + "1" << 0.0 << 0;
+    QTest::newRow("tiny and negative") << "-0." + zeros + "1" << 0.0 << 0;
+    QTest::newRow("huge by its digits, small exponent") << "1" + zeros + "e-1" << largest << 32767;
+    QTest::newRow("huge and negative") << "-1" + zeros + "e-1" << -largest << -32768;
+    QTest::newRow("huge by its digits") << "1" + zeros << largest << 32767;
+    QTest::newRow("long digits brought into range") << "1" + zeros + "e-400" << 1.0 << 1;
+    QTest::newRow("long fraction brought into range") << "0." + zeros + "25E400" << 0.25 << 0;
+    QTest::newRow("long fraction, point moved up") << "0." + zeros + "255d+403" << 255.0 << 255;
+    QTest::newRow("in range, many zeros") << "0." + QString(300, u'0') + "1" << 1e-301 << 0;
+    QTest::newRow("huge exponent") << "2e99999999999999999999" << largest << 32767;
+    QTest::newRow("tiny exponent") << "2e-99999999999999999999" << 0.0 << 0;
+    QTest::newRow("all zeros, huge exponent") << "0.000e99999999999999999999" << 0.0 << 0;
+}
+
+// Numbers beyond a double read by their value: too large as the largest magnitude, too small as zero.
+void TestCore::textToNumberBeyondRange()
+{
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    QFETCH(int, whole);
+    const double read = TextToNumber(text);
+    QCOMPARE(read, number);
+    QCOMPARE(RoundToWhole(read), whole);
 }
 
 void TestCore::roundToWhole_data()
@@ -278,6 +320,40 @@ void TestCore::valuesTrimmedOrNot()
     QVERIFY(!ComposeToolLines(s).CsgLine.contains(QStringLiteral("-wadconfig")));
 }
 
+void TestCore::onlySpacesTrimmed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("filledIn");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("spaces only") << "   " << false << "";
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("tab only") << "\t" << true << "\t";
+    QTest::newRow("no-break space only") << "\u00a0" << true << "\u00a0";
+    QTest::newRow("tab and no-break space kept, spaces go") << " \t4\u00a0 " << true << "\t4\u00a0";
+    QTest::newRow("inner spaces stay") << "  1  2  " << true << "1  2";
+}
+
+// Trimming removes leading and trailing spaces and nothing else, in a Custom box as in IsFilledIn.
+void TestCore::onlySpacesTrimmed()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, filledIn);
+    QFETCH(QString, trimmed);
+    QCOMPARE(IsFilledIn(text), filledIn);
+
+    CompileSettings s;
+    s.MapName = QStringLiteral("m");
+    s.Estimate = false;
+    s.Threads = {true, {text}};
+    s.Ambient = {true, {text, QStringLiteral("1"), QStringLiteral("2")}};
+    s.WadConfig = text;
+    const ToolLines lines = ComposeToolLines(s);
+    QCOMPARE(lines.CommonSwitches, QStringLiteral(" -threads ") + trimmed);
+    QVERIFY(lines.RadLine.contains(QStringLiteral(" -ambient ") + trimmed + QStringLiteral(" 1 2 m.map")));
+    QCOMPARE(lines.CsgLine.contains(QStringLiteral(" -wadconfig ") + text + QStringLiteral(" m.map")),
+             filledIn);
+}
+
 void TestCore::fileSwitches_data()
 {
     QTest::addColumn<QString>("name"); // file made in the temporary folder, or empty for none
@@ -325,6 +401,44 @@ void TestCore::fileSwitches()
     }
 }
 
+// Every row of the switch tables names the switch a tool's usage lists, and writes it into its tool's
+// line when the setting asks for it.
+void TestCore::switchWords()
+{
+    CompileSettings everything;
+    for (Tool tool : kTools) {
+        for (const ToolSwitch& row : CommonSwitchTable() + ToolSwitchTable(tool)) {
+            if (row.flag)
+                everything.*row.flag = true;
+            if (row.value)
+                (everything.*row.value).custom = true;
+        }
+    }
+    everything.HullFile = QCoreApplication::applicationFilePath();
+    everything.WadConfig = QStringLiteral("mywads");
+    everything.WadIncludes = {{QStringLiteral("a.wad"), QStringLiteral("/w/a.wad")}};
+    const ToolLines lines = ComposeToolLines(everything);
+    const QString toolLines[] = {lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine};
+    for (Tool tool : kTools) {
+        for (const ToolSwitch& row : CommonSwitchTable() + ToolSwitchTable(tool)) {
+            for (int index = 0; index < std::max<int>(1, int(row.choices.size())); ++index) {
+                const QString word = row.switchWord(index);
+                if (row.kind == ToolSwitch::Kind::Choice && QLatin1String(row.choices[index]).isEmpty()) {
+                    QVERIFY(word.isEmpty());
+                    continue;
+                }
+                QVERIFY2(QRegularExpression(QStringLiteral("^-[a-z]+$")).match(word).hasMatch(),
+                         qPrintable(word));
+                if (row.kind != ToolSwitch::Kind::Choice && row.kind != ToolSwitch::Kind::File)
+                    QVERIFY2(toolLines[std::size_t(tool)].contains(u' ' + word + u' ') ||
+                                 toolLines[std::size_t(tool)].contains(u' ' + word + u'"'),
+                             qPrintable(ToolName(tool) + u' ' + word));
+            }
+        }
+    }
+    QCOMPARE(CommonSwitchTable()[7].switchWord(3), QStringLiteral("-dev"));
+}
+
 void TestCore::namesReachToolsWhole_data()
 {
     QTest::addColumn<QString>("mapName");
@@ -357,49 +471,84 @@ void TestCore::namesReachToolsWhole()
 
     const QString maps = f.makeFolder(QStringLiteral("maps 100%"));
     const QStringList script = BatchScriptLines(f.services.programFolder, lines.CsgLine, lines.BspLine,
-                                                lines.VisLine, lines.RadLine, mapName, maps);
-    QCOMPARE(script[7], xcopyLine.arg(ScriptQuotedText(maps)));
-    QCOMPARE(BatchScriptLines(QStringLiteral("/opt/my tools"), {}, {}, {}, {}, mapName, maps)[2],
+                                                lines.VisLine, lines.RadLine, mapName, maps, false);
+    QVERIFY(script.contains(xcopyLine.arg(ScriptQuotedText(maps))));
+    QCOMPARE(BatchScriptLines(QStringLiteral("/opt/my tools"), {}, {}, {}, {}, mapName, maps, false)[2],
              QStringLiteral("cd \"/opt/my tools\""));
 }
 
+// The worked examples, with the lines that keep a failed compile from reaching the copy: the ten
+// lines stay in their order, the tests and the lines that report a failure stand between them.
 void TestCore::scriptExamples_data()
 {
     QTest::addColumn<bool>("performVis");
-    QTest::addColumn<QString>("visLine");
-    QTest::newRow("all tools") << true << "hlvis.exe -estimate mymap.map";
-    QTest::newRow("without vis") << false << "";
+    QTest::addColumn<bool>("onlyEnts");
+    QTest::addColumn<QByteArray>("expected"); // %P stands for the program folder
+    const QByteArray start = "@echo off\r\n"
+                             "cd\\\r\n"
+                             "cd %P\r\n"
+                             "if exist mymap.err del mymap.err\r\n";
+    const QByteArray removeMap = "if exist mymap.bsp del mymap.bsp\r\n";
+    const QByteArray csgAndBsp = "hlcsg.exe -estimate -wadautodetect mymap.map\r\n"
+                                 "if %errorlevel% neq 0 goto hlcsg\r\n"
+                                 "if exist mymap.err goto hlcsg\r\n"
+                                 "hlbsp.exe -estimate mymap.map\r\n"
+                                 "if %errorlevel% neq 0 goto hlbsp\r\n"
+                                 "if exist mymap.err goto hlbsp\r\n";
+    const QByteArray vis = "hlvis.exe -estimate mymap.map\r\n"
+                           "if %errorlevel% neq 0 goto hlvis\r\n"
+                           "if exist mymap.err goto hlvis\r\n";
+    const QByteArray radAndCopy = "hlrad.exe -estimate mymap.map\r\n"
+                                  "if %errorlevel% neq 0 goto hlrad\r\n"
+                                  "if exist mymap.err goto hlrad\r\n"
+                                  "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
+                                  "goto copied\r\n"
+                                  ":hlcsg\r\n"
+                                  "echo hlcsg.exe failed.\r\n"
+                                  "goto failed\r\n"
+                                  ":hlbsp\r\n"
+                                  "echo hlbsp.exe failed.\r\n"
+                                  "goto failed\r\n";
+    const QByteArray visFailed = ":hlvis\r\n"
+                                 "echo hlvis.exe failed.\r\n"
+                                 "goto failed\r\n";
+    const QByteArray end = ":hlrad\r\n"
+                           "echo hlrad.exe failed.\r\n"
+                           ":failed\r\n"
+                           "echo See its messages above, and the log mymap.log in %P.\r\n"
+                           "echo The map was not copied to \"C:\\Games\\Half-Life\\cstrike\\maps\".\r\n"
+                           ":copied\r\n"
+                           "cd\\\r\n"
+                           "pause\r\n";
+    QTest::newRow("all tools") << true << false
+                               << start + removeMap + csgAndBsp + vis + radAndCopy + visFailed + end;
+    QTest::newRow("without vis: its line stays, empty")
+        << false << false << start + removeMap + csgAndBsp + "\r\n" + radAndCopy + end;
+    // OnlyEnts updates the map of the earlier compile, which must therefore stay.
+    QTest::newRow("only entities") << true << true
+                                   << start +
+                                          QByteArray(csgAndBsp).replace("-wadautodetect",
+                                                                        "-onlyents -wadautodetect") +
+                                          vis + radAndCopy + visFailed + end;
 }
 
 void TestCore::scriptExamples()
 {
     QFETCH(bool, performVis);
-    QFETCH(QString, visLine);
+    QFETCH(bool, onlyEnts);
+    QFETCH(QByteArray, expected);
     Fixture f;
     CompileSettings s;
     s.MapName = QStringLiteral("mymap");
     s.PerformVis = performVis;
+    s.OnlyEnts = onlyEnts;
     const ToolLines lines = ComposeToolLines(s);
     const QString script = f.path(QStringLiteral("exec.bat"));
     const QString maps = QStringLiteral("C:\\Games\\Half-Life\\cstrike\\maps");
     QString error;
     QVERIFY(WriteBatchScript(script, f.services.programFolder, lines.CsgLine, lines.BspLine, lines.VisLine,
-                             lines.RadLine, s.MapName, maps, &error));
-
-    const QByteArray expected = "@echo off\r\n"
-                                "cd\\\r\n"
-                                "cd " +
-                                f.services.programFolder.toUtf8() +
-                                "\r\n"
-                                "hlcsg.exe -estimate -wadautodetect mymap.map\r\n"
-                                "hlbsp.exe -estimate mymap.map\r\n" +
-                                visLine.toUtf8() +
-                                "\r\n"
-                                "hlrad.exe -estimate mymap.map\r\n"
-                                "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
-                                "cd\\\r\n"
-                                "pause\r\n";
-    QCOMPARE(vbc::test::readAll(script), expected);
+                             lines.RadLine, s.MapName, maps, s.OnlyEnts, &error));
+    QCOMPARE(vbc::test::readAll(script), expected.replace("%P", f.services.programFolder.toUtf8()));
 }
 
 void TestCore::compilePreconditions_data()
@@ -423,6 +572,9 @@ void TestCore::compilePreconditions_data()
                                       << "  " << noFolder;
     QTest::newRow("missing folder") << "%1/src/de_x.map"
                                     << "%1/gone" << noFolder;
+    // The compiled map would overwrite the file.
+    QTest::newRow("folder is a file") << "%1/src/de_x.map"
+                                      << "%1/src/de_x.map" << noFolder;
 }
 
 void TestCore::compilePreconditions()
@@ -452,16 +604,15 @@ void TestCore::compileRuns()
     CompileSettings s;
     s.MapName = QStringLiteral("de_x");
     s.SourceMapPath = f.writeFile(QStringLiteral("src/de_x.map"), map);
-    // A file where a folder is expected passes the folder test and reaches the script as it stands.
-    s.CompiledMapsFolder = f.writeFile(QStringLiteral("not a folder"));
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
 
     StartCompile(s, f.services);
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("de_x.map"))), map);
     const QStringList lines = scriptLines(f.path(QStringLiteral("exec.bat")));
-    QCOMPARE(lines.size(), 11); // ten lines, each ended by CR LF
-    QCOMPARE(lines[3], ComposeToolLines(s).CsgLine);
-    QCOMPARE(lines[7], QStringLiteral("xcopy de_x.bsp \"%1\" /Y /Q").arg(s.CompiledMapsFolder));
+    QCOMPARE(lines.last(), QString()); // every line ended by CR LF
+    QVERIFY(lines.contains(ComposeToolLines(s).CsgLine));
+    QVERIFY(lines.contains(QStringLiteral("xcopy de_x.bsp \"%1\" /Y /Q").arg(s.CompiledMapsFolder)));
 
     QCOMPARE(f.launcher.launched.size(), 1);
     const LaunchRequest& run = f.launcher.launched.first();
@@ -528,6 +679,113 @@ void TestCore::compileFailures()
                      f.messages.shown.first().contains(QStringLiteral("exec.bat")),
                  "the message names the file");
     }
+}
+
+void TestCore::compileRefusesNamesScriptCannotCarry_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");    // made as a file, or a folder for the two folders; %1 is the folder
+    QTest::addColumn<QString>("refusal"); // what the message calls it; empty where the compile runs
+    QTest::addColumn<QString>("character"); // as the message names it
+    const QString quote = QStringLiteral("the character \"");
+    QTest::newRow("source map") << "source"
+                                << "%1/in/q\" -onlyents \"r.map"
+                                << "source map" << quote;
+    QTest::newRow("map name") << "map"
+                              << "q\" -onlyents \"r"
+                              << "map" << quote;
+    QTest::newRow("hull file") << "hull"
+                               << "%1/in/h\"ull.txt"
+                               << "hull file" << quote;
+    QTest::newRow("null file") << "null"
+                               << "%1/in/\"null\".txt"
+                               << "null file" << quote;
+    QTest::newRow("wad.cfg file") << "wadcfg"
+                                  << "%1/in/wad\".cfg"
+                                  << "wad.cfg file" << quote;
+    QTest::newRow("lights file") << "lights"
+                                 << "%1/in/lights\".rad"
+                                 << "lights file" << quote;
+    QTest::newRow("wad include, not tested for existence") << "wad"
+                                                           << "/w/a\".wad"
+                                                           << "wad include" << quote;
+    QTest::newRow("output folder") << "output"
+                                   << "%1/out\"put"
+                                   << "output folder" << quote;
+    QTest::newRow("program folder") << "program"
+                                    << "%1/pro\"gram"
+                                    << "program folder" << quote;
+    QTest::newRow("line feed in the map name") << "map"
+                                               << "a\nb"
+                                               << "map"
+                                               << "a line break";
+    QTest::newRow("carriage return in a wad include") << "wad"
+                                                      << "/w/a\rb.wad"
+                                                      << "wad include"
+                                                      << "a line break";
+    // Files that the script leaves out cannot harm it.
+    QTest::newRow("missing hull file") << "hull"
+                                       << "%1/in/gone\".txt"
+                                       << ""
+                                       << "";
+    QTest::newRow("lights file, lighting off") << "no-rad lights"
+                                               << "%1/in/lights\".rad"
+                                               << ""
+                                               << "";
+    QTest::newRow("other characters go in") << "map"
+                                            << "a&b^c%d!e(f);g h"
+                                            << ""
+                                            << "";
+}
+
+// A name holding a character the script cannot carry is refused with one message that names it;
+// nothing is copied, written or started.
+void TestCore::compileRefusesNamesScriptCannotCarry()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    QFETCH(QString, character);
+    Fixture f;
+    CompileSettings s;
+    s.MapName = QStringLiteral("de_x");
+    s.SourceMapPath = f.writeFile(QStringLiteral("in/de_x.map"));
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    const QString value = f.inFolder(name);
+    const bool folder = field == QLatin1String("output") || field == QLatin1String("program");
+    const QString made = QDir(f.dir.path()).relativeFilePath(value);
+    if (folder)
+        f.makeFolder(made);
+    else if (value.startsWith(f.dir.path()) && !name.contains(QStringLiteral("gone")))
+        f.writeFile(made);
+    const QHash<QString, QString*> fields = {{"source", &s.SourceMapPath},
+                                             {"map", &s.MapName},
+                                             {"hull", &s.HullFile},
+                                             {"null", &s.NullFile},
+                                             {"wadcfg", &s.WadCfgFile},
+                                             {"lights", &s.LightsFile},
+                                             {"no-rad lights", &s.LightsFile},
+                                             {"output", &s.CompiledMapsFolder}};
+    if (field == QLatin1String("wad"))
+        s.WadIncludes = {{QStringLiteral("a.wad"), value}};
+    else if (field == QLatin1String("program"))
+        f.services.programFolder = value;
+    else
+        *fields.value(field) = value;
+    s.PerformRad = field != QLatin1String("no-rad lights");
+
+    StartCompile(s, f.services);
+    if (refusal.isEmpty()) {
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
+        QCOMPARE(f.launcher.launched.size(), 1);
+        return;
+    }
+    QCOMPARE(
+        f.messages.shown,
+        QStringList{QStringLiteral("The name of the %1 holds %2, which the compile script cannot carry:\n%3")
+                        .arg(refusal, character, value)});
+    QVERIFY(f.launcher.launched.isEmpty());
+    QCOMPARE(QDir(f.services.programFolder).entryList(QDir::Files), QStringList());
 }
 
 void TestCore::runMapExample()

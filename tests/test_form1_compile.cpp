@@ -203,9 +203,7 @@ void TestForm1Compile::compileFirstExample()
     QCOMPARE(f.launcher.launched.size(), 1);
     QCOMPARE(f.launcher.launched.first().program, f.path(QStringLiteral("exec.bat")));
     QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("Label33.map"))), QByteArray("{ }"));
-    const QStringList lines = ScriptLines(f);
-    QCOMPARE(lines.size(), 11);
-    QCOMPARE(lines.mid(3, 4),
+    QCOMPARE(ScriptToolLines(f),
              (QStringList{"hlcsg.exe -estimate -wadautodetect Label33.map", "hlbsp.exe -estimate Label33.map",
                           "hlvis.exe -estimate Label33.map", "hlrad.exe -estimate Label33.map"}));
 
@@ -213,7 +211,7 @@ void TestForm1Compile::compileFirstExample()
     Find<QCheckBox>(w.form, "Check4")->click();
     QTest::mouseClick(Find<QPushButton>(w.form, "Command1"), Qt::LeftButton);
     QCOMPARE(f.launcher.launched.size(), 2);
-    QCOMPARE(ScriptLines(f)[5], QString());
+    QCOMPARE(ScriptToolLines(f)[2], QString());
 
     // A missing source map stops the compile with its message.
     Find<QLineEdit>(w.form, "Text1")->clear();
@@ -272,9 +270,8 @@ void TestForm1Compile::compileSecondExample()
     QTest::mouseClick(Find<QPushButton>(w.form, "Command1"), Qt::LeftButton);
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     QCOMPARE(f.launcher.launched.size(), 1);
-    const QStringList lines = ScriptLines(f);
     QCOMPARE(
-        lines.mid(3, 4),
+        ScriptToolLines(f),
         (QStringList{QStringLiteral("hlcsg.exe -estimate -verbose -high -threads 2 -dev 2 -nowadtextures "
                                     "-wadautodetect -cliptype precise -hullfile \"%1\" -wadconfig mywads "
                                     "-wadinclude \"C:\\wads\\halflife.wad\" -wadinclude \"D:\\my wads\\my "

@@ -136,9 +136,12 @@ void TestTerminal::launcherPicksFromPath_data()
     QTest::newRow("script: xfce4-terminal runs after -x")
         << script << terminals.mid(3) << false << "xfce4-terminal [-x] [%C] [%W/exec.bat] in %W\n"
         << "";
-    QTest::newRow("script: xterm") << script << terminals.mid(4) << false
-                                   << "xterm [-e] [%C] [%W/exec.bat] in %W\n"
-                                   << "";
+    // xterm alone is given a scrollback, a size and a title: the other terminals keep their own.
+    QTest::newRow("script: xterm")
+        << script << terminals.mid(4) << false
+        << "xterm [-sb] [-sl] [10000] [-geometry] [120x40] [-T] [Compiling my map] "
+           "[-e] [%C] [%W/exec.bat] in %W\n"
+        << "";
     QTest::newRow("script: no terminal names what to install")
         << script << QStringList{"gedit", "wine"} << false << ""
         << "No terminal window program was found to show the compile. Install one, for example with: apt "
@@ -189,6 +192,7 @@ void TestTerminal::launcherPicksFromPath()
     request.workingFolder = folder;
     if (request.kind == LaunchKind::Script) {
         request.program = f.writeFile("exec.bat", "pause\r\n");
+        request.title = QStringLiteral("Compiling my map");
     } else if (request.kind == LaunchKind::Editor) {
         request.program = QStringLiteral("notepad");
         request.arguments = {f.writeFile("my notes.txt", "notes")};
@@ -260,6 +264,7 @@ void TestTerminal::compileInRealTerminal()
     QString window;
     QTRY_VERIFY_WITH_TIMEOUT(
         !(window = run(xdotool, findWindow, display.name()).section(u'\n', 0, 0)).isEmpty(), 10000);
+    QCOMPARE(run(xdotool, {"getwindowname", window}, display.name()), QStringLiteral("Compiling mymap"));
     OwnProcess terminal;
     terminal.pid = run(xdotool, {"getwindowpid", window}, display.name()).toInt();
     QVERIFY(terminal.pid > 0);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "compilesettings.h"
+#include "toollines.h"
 
 #include <QList>
 #include <QString>
 
-#include <type_traits>
 #include <utility>
 
 class QAbstractButton;
@@ -16,20 +16,6 @@ class QLineEdit;
 class QListWidget;
 
 namespace vbc {
-
-// A choice field of the record, reached by the element index of its selected button.
-struct ChoiceField
-{
-    int (*get)(const CompileSettings&);
-    void (*set)(CompileSettings&, int);
-};
-
-template <auto Field> ChoiceField ChoiceOf()
-{
-    using Enum = std::remove_cvref_t<decltype(std::declval<CompileSettings>().*Field)>;
-    return {[](const CompileSettings& s) { return int(s.*Field); },
-            [](CompileSettings& s, int index) { s.*Field = Enum(index); }};
-}
 
 struct CustomPair;
 

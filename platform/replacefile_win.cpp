@@ -1,0 +1,31 @@
+#include "replacefile.h"
+
+#include <io.h>
+#include <windows.h>
+
+namespace vbc {
+
+// A rename over the target is already one step on Windows (MoveFileEx replacing an existing file).
+bool ExchangeFiles(const std::filesystem::path&, const std::filesystem::path&)
+{
+    return false;
+}
+
+std::error_code CopyBytes(const std::filesystem::path& source, const std::filesystem::path& copy,
+                          bool* sourceFailed)
+{
+    *sourceFailed = false;
+    std::error_code code;
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::none, code);
+    return code;
+}
+
+std::error_code SyncToDisk(QFile& file)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle))
+        return {int(GetLastError()), std::system_category()};
+    return {};
+}
+
+} // namespace vbc
