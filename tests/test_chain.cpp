@@ -12,6 +12,7 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+using vbc::test::makeExecutable;
 
 namespace {
 
@@ -26,13 +27,6 @@ QByteArray standInTool(const QString& record, bool makesMap)
     if (makesMap)
         script += "for a in \"$@\"; do map=$a; done\nprintf 'compiled %s' \"$map\" > \"${map%.map}.bsp\"\n";
     return script;
-}
-
-QString makeExecutable(const QString& path)
-{
-    QFile::setPermissions(path,
-                          QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    return path;
 }
 
 // The console as the terminal would start it, but with its input closed, so "pause" goes on.

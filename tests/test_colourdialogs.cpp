@@ -126,10 +126,7 @@ int openDialogCount()
 
 template <typename T> T* control(const QObject* parent, const QString& name)
 {
-    T* found = parent ? parent->findChild<T*>(name) : nullptr;
-    if (!found)
-        qWarning("Control doesn't exist: %s", qPrintable(name));
-    return found;
+    return parent ? test::Find<T>(*parent, name) : nullptr;
 }
 
 QPoint handleCentre(const QSlider* slider)

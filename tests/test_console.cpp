@@ -11,6 +11,7 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+using vbc::test::makeExecutable;
 
 namespace {
 
@@ -21,12 +22,6 @@ QByteArray recorder(const QString& record, int exitCode = 0)
            "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; printf ' in %s\\n' "
            "\"$PWD\"; } >> '" +
            record.toUtf8() + "'\nexit " + QByteArray::number(exitCode) + "\n";
-}
-
-void makeExecutable(const QString& path)
-{
-    QFile::setPermissions(path,
-                          QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
 // Table texts write %D for the temporary folder.

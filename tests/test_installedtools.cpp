@@ -9,6 +9,7 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+using vbc::test::makeExecutable;
 
 namespace {
 
@@ -22,12 +23,6 @@ QByteArray usageTool(const QString& tool, const QStringList& switches)
         script += "echo '    " + option.toUtf8() + " #          : does something'\n";
     script += "echo '    -low | -high   : run program an altered priority level'\nexit 1\n";
     return script;
-}
-
-void makeExecutable(const QString& path)
-{
-    QFile::setPermissions(path,
-                          QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
 const QStringList kRadSwitches{"-extra", "-bounce", "-nodiffuse", "-softlight", "-sparse", "-chop"};

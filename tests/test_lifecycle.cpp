@@ -24,10 +24,7 @@ const QStringList kPathBoxes = {"Text5", "Text6", "Text7", "Text8", "Text9"};
 
 QLineEdit* box(QWidget& form, const QString& name)
 {
-    auto* edit = form.findChild<QLineEdit*>(name);
-    if (!edit)
-        qWarning("No text box named %s", qPrintable(name));
-    return edit;
+    return test::Find<QLineEdit>(form, name);
 }
 
 Form6* creditsWindow()

@@ -112,10 +112,7 @@ void TestPickers::cleanup()
 
 template <typename T> T* TestPickers::control(const QString& name)
 {
-    T* found = m_form->findChild<T*>(name);
-    if (!found)
-        qWarning("No control named %s", qPrintable(name));
-    return found;
+    return test::Find<T>(*m_form, name);
 }
 
 void TestPickers::click(const QString& button)

@@ -1,4 +1,6 @@
 // Starts the built program on a virtual display of its own and closes its window as a user would.
+#include "testsupport.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +14,8 @@
 
 #include <memory>
 
+using vbc::test::VirtualDisplay;
+
 namespace {
 
 // Windows may vanish between a query and the next request; that is no reason to stop the test.
@@ -19,43 +23,6 @@ int ignoreXError(Display*, XErrorEvent*)
 {
     return 0;
 }
-
-class VirtualDisplay
-{
-public:
-    ~VirtualDisplay()
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000))
-                m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
-
-    // Lets the server pick a free display number and waits until it says which.
-    bool start()
-    {
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(5000))
-            return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!m_server.canReadLine() && clock.elapsed() < 10000)
-            m_server.waitForReadyRead(500);
-        const QByteArray number = m_server.readLine().trimmed();
-        if (number.isEmpty())
-            return false;
-        m_name = ":" + QString::fromLatin1(number);
-        return true;
-    }
-
-    QString name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QString m_name;
-};
 
 struct DisplayCloser
 {

@@ -16,6 +16,8 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+using vbc::test::makeExecutable;
+using vbc::test::VirtualDisplay;
 
 namespace {
 
@@ -25,13 +27,6 @@ QByteArray recorder(const QString& record)
            "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done;"
            " printf ' in %s\\n' \"$PWD\"; } >> '" +
            record.toUtf8() + "'\n";
-}
-
-QString makeExecutable(const QString& path)
-{
-    QFile::setPermissions(path,
-                          QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    return path;
 }
 
 // Sets an environment variable for one test and puts the old value back afterwards.
@@ -55,33 +50,6 @@ private:
     const char* m_name;
     bool m_had;
     QByteArray m_old;
-};
-
-// An X server on a free display, stopped when the test ends, whatever its outcome.
-class VirtualDisplay
-{
-public:
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    bool start(const QString& xvfb)
-    {
-        m_server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        if (!m_server.waitForStarted(5000))
-            return false;
-        QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
-            number += m_server.readAllStandardOutput();
-        m_name = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        return number.contains('\n');
-    }
-    QString name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    QString m_name;
 };
 
 // A process that the test started, ended and reaped when the test ends if it is still there.

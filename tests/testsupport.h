@@ -4,10 +4,15 @@
 #include "services.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+
+class QWidget;
 
 namespace vbc::test {
 
@@ -66,10 +71,76 @@ struct Fixture
     }
 };
 
+// Makes a written file a program: how the tests put stand-in tools in place.
+inline QString makeExecutable(const QString& path)
+{
+    QFile::setPermissions(path,
+                          QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    return path;
+}
+
+// An X server on a display number it picks itself, stopped when the test ends, whatever its outcome.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay() = default;
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    ~VirtualDisplay()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000))
+                m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
+
+    // Starts the server and waits until it says which display it took.
+    bool start(const QString& xvfb = QStringLiteral("Xvfb"))
+    {
+        m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(5000))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_server.canReadLine() && clock.elapsed() < 10000)
+            m_server.waitForReadyRead(500);
+        const QByteArray number = m_server.readLine().trimmed();
+        if (number.isEmpty())
+            return false;
+        m_name = QStringLiteral(":") + QString::fromLatin1(number);
+        return true;
+    }
+
+    QString name() const { return m_name; }
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
+
 inline QByteArray readAll(const QString& path)
 {
     QFile in(path);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+// Finds a control by its name below `root`; a missing one fails the test, naming it.
+template <typename T = QWidget> T* Find(const QObject& root, const QString& name)
+{
+    T* found = root.findChild<T*>(name);
+    if (!found)
+        QTest::qFail(
+            qPrintable(QStringLiteral("No %1 named \"%2\"").arg(T::staticMetaObject.className(), name)),
+            __FILE__, __LINE__);
+    return found;
+}
+
 } // namespace vbc::test
+
+// Finds a control as Find does and leaves the test function when it is missing.
+#define FIND(var, Type, root, name)                                                                          \
+    auto* var = vbc::test::Find<Type>(root, name);                                                           \
+    if (!var)                                                                                                \
+    return

@@ -21,7 +21,6 @@ namespace vbc {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kColumnWidth = 375;
 constexpr int kLabelHeight = 255;
 constexpr int kSliderHeight = 2655;
@@ -59,39 +58,13 @@ void showDialog(ColourWindow& dialog, QWidget& mainWindow, const QString& tag, c
 
 } // namespace
 
-void PlaceInTwips(QWidget& widget, Twips place)
-{
-    widget.setGeometry(place.left / kTwipsPerPixel, place.top / kTwipsPerPixel, place.width / kTwipsPerPixel,
-                       place.height / kTwipsPerPixel);
-}
-
-void SetBackColour(QWidget& widget, const QColor& colour)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, colour);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-}
-
-QColor BackColour(const QWidget& widget)
-{
-    return widget.palette().color(QPalette::Window);
-}
-
-void SetTextColour(QWidget& widget, const QColor& colour)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget.setPalette(palette);
-}
-
 ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(&mainWindow)
 {
     setObjectName(QLatin1String(layout.name));
     setWindowTitle(QLatin1String(layout.caption));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(layout.client);
+    setFixedSize(InPixels(layout.client));
 
     QFont letterFont(QStringLiteral("MS Sans Serif"));
     letterFont.setPointSizeF(9.75);

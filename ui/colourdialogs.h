@@ -1,6 +1,8 @@
 #pragma once
 
+#include "controls.h"
 #include <QList>
+
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -23,28 +25,12 @@ void InstallColourDialogs(Form1& form);
 void OpenForm4(QWidget& mainWindow, const QList<QLineEdit*>& boxes);
 void OpenForm5(QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>& boxes);
 
-// A place within a window's client area in twips, 15 to the pixel.
-struct Twips
-{
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-void PlaceInTwips(QWidget& widget, Twips place);
-
-// Swatches and letters: colours that can be set and read back.
-void SetBackColour(QWidget& widget, const QColor& colour);
-QColor BackColour(const QWidget& widget);
-void SetTextColour(QWidget& widget, const QColor& colour);
-
 // What sets one colour dialog apart from the other: its size, places and slider scale.
 struct ColourLayout
 {
     const char* name;
     const char* caption;
-    QSize client;          // pixels
+    TwipsSize client;
     int columnLefts[3];    // twips, red, green, blue
     int letterTop;         // twips
     int sliderTop;         // twips

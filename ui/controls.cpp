@@ -1,6 +1,8 @@
 #include "controls.h"
 
+#include <QColor>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 
@@ -14,6 +16,31 @@ QString ElementName(const char* array, int index)
 void TableFault(const char* what, const char* fault)
 {
     qFatal("%s: %s", what, fault);
+}
+
+void PlaceInTwips(QWidget& widget, Twips place)
+{
+    widget.setGeometry(InPixels(place));
+}
+
+void SetBackColour(QWidget& widget, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+QColor BackColour(const QWidget& widget)
+{
+    return widget.palette().color(QPalette::Window);
+}
+
+void SetTextColour(QWidget& widget, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
 }
 
 void CentreOnScreen(QWidget& window, const QScreen* screen)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
+class QColor;
 class QScreen;
 
 namespace vbc {
@@ -13,6 +16,43 @@ QString ElementName(const char* array, int index);
 // The window's tables and the controls made from them disagree: a fault of the program, never of its user,
 // so it stops at once and names what is wrong.
 [[noreturn]] void TableFault(const char* what, const char* fault);
+
+// Places and sizes of the windows are given in twips, 15 to the pixel at 96 dots per inch; these are the
+// one way they become pixels.
+inline constexpr int kTwipsPerPixel = 15;
+
+// A place within a window's client area in twips.
+struct Twips
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+struct TwipsSize
+{
+    int width;
+    int height;
+};
+
+constexpr QRect InPixels(Twips place)
+{
+    return QRect(place.left / kTwipsPerPixel, place.top / kTwipsPerPixel, place.width / kTwipsPerPixel,
+                 place.height / kTwipsPerPixel);
+}
+
+constexpr QSize InPixels(TwipsSize size)
+{
+    return QSize(size.width / kTwipsPerPixel, size.height / kTwipsPerPixel);
+}
+
+void PlaceInTwips(QWidget& widget, Twips place);
+
+// Swatches and letters: colours that can be set and read back.
+void SetBackColour(QWidget& widget, const QColor& colour);
+QColor BackColour(const QWidget& widget);
+void SetTextColour(QWidget& widget, const QColor& colour);
 
 // Places a window, frame included, at the centre of the screen's free area (the primary screen when
 // none is given).

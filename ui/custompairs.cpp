@@ -56,10 +56,10 @@ const QList<CustomPair>& CustomPairs()
     return pairs;
 }
 
-const CustomPair* FindCustomPair(const QString& group)
+const CustomPair* FindCustomPair(CustomValue CompileSettings::*field)
 {
     for (const CustomPair& pair : CustomPairs()) {
-        if (group == QLatin1String(pair.group))
+        if (pair.field == field)
             return &pair;
     }
     return nullptr;

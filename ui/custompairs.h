@@ -31,7 +31,7 @@ struct CustomPair
 };
 
 const QList<CustomPair>& CustomPairs();
-const CustomPair* FindCustomPair(const QString& group);
+const CustomPair* FindCustomPair(CustomValue CompileSettings::*field);
 
 // Makes the pair's controls usable or not as its kind says; leaves every text as it is.
 void ApplyPairState(const FormFields::Pair& pair, bool custom);

@@ -23,7 +23,7 @@ namespace vbc {
 
 namespace {
 
-constexpr QSize kClientSize(885, 653);
+constexpr TwipsSize kClientSize{13275, 9795};
 
 // One ordinary dialog font for every control, small enough for the widest tab's two columns.
 QFont FormFont()
@@ -44,7 +44,7 @@ Form1::Form1(Services& services, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(FormFont());
-    resize(kClientSize);
+    resize(InPixels(kClientSize));
     createGui();
 
     InstallCustomPairRule(*this, m_fields.pairs);

@@ -64,31 +64,31 @@ const CheckLine kRadChecks[] = {
 struct PairLine
 {
     const char* caption;
-    const char* group;
+    CustomValue S::*field;
     const char* unit;
 };
 
 const PairLine kRadPage1Right[] = {
-    {"DLight:      (Set direct lighting threshold)", "Option17", nullptr},
-    {"DScale:     (Set direct lighting scale)", "Option18", nullptr},
-    {"Fade:         (Set global fade (larger values = shorter lights))", "Option19", nullptr},
-    {"FallOff:       (Set global falloff mode (1 = inv linear, 2 = inv square))", "Option20", nullptr},
-    {"Gamma:     (Set global gamma value)", "Option16", nullptr},
-    {"MaxLight:   (Set maximum light intensity value)", "Option21", nullptr},
-    {"Scale:        (Set global light scaling value)", "Option22", nullptr},
-    {"TexChop:   (Set radiosity patch size for texture light faces)", "Option23", nullptr},
-    {"Sky:           (Set radiosity patch size for texture light faces)", "Option24", nullptr},
-    {"Smooth:     (Set smoothing threshold for blending (in degrees))", "Option25", "\xC2\xB0"},
+    {"DLight:      (Set direct lighting threshold)", &S::DLight, nullptr},
+    {"DScale:     (Set direct lighting scale)", &S::DScale, nullptr},
+    {"Fade:         (Set global fade (larger values = shorter lights))", &S::Fade, nullptr},
+    {"FallOff:       (Set global falloff mode (1 = inv linear, 2 = inv square))", &S::FallOff, nullptr},
+    {"Gamma:     (Set global gamma value)", &S::Gamma, nullptr},
+    {"MaxLight:   (Set maximum light intensity value)", &S::MaxLight, nullptr},
+    {"Scale:        (Set global light scaling value)", &S::Scale, nullptr},
+    {"TexChop:   (Set radiosity patch size for texture light faces)", &S::TexChop, nullptr},
+    {"Sky:           (Set radiosity patch size for texture light faces)", &S::Sky, nullptr},
+    {"Smooth:     (Set smoothing threshold for blending (in degrees))", &S::Smooth, "\xC2\xB0"},
 };
 
 const PairLine kRadPage2[] = {
-    {"Ambient:               (Set ambient world light (0.0 to 1.0, r g b))", "Option26", nullptr},
-    {"ColourGamma:      (Sets different gamma values for r, g, b)", "Option27", nullptr},
-    {"ColourJitter:          (Adds noise, independent colours, for dithering r,g,b)", "Option28", nullptr},
-    {"ColourScale:        (Sets different lightscale values for r, g ,b)", "Option29", nullptr},
-    {"Jitter:                   (Adds noise, monochromatic, for dithering (r,g,b))", "Option30", nullptr},
-    {"SoftLight:            (Scaling values for backwards-light hack (r,g,b,d))", "Option31", nullptr},
-    {"Coring:                (Set lighting threshold before blackness)", "Option32", nullptr},
+    {"Ambient:               (Set ambient world light (0.0 to 1.0, r g b))", &S::Ambient, nullptr},
+    {"ColourGamma:      (Sets different gamma values for r, g, b)", &S::ColourGamma, nullptr},
+    {"ColourJitter:          (Adds noise, independent colours, for dithering r,g,b)", &S::ColourJitter, nullptr},
+    {"ColourScale:        (Sets different lightscale values for r, g ,b)", &S::ColourScale, nullptr},
+    {"Jitter:                   (Adds noise, monochromatic, for dithering (r,g,b))", &S::Jitter, nullptr},
+    {"SoftLight:            (Scaling values for backwards-light hack (r,g,b,d))", &S::SoftLight, nullptr},
+    {"Coring:                (Set lighting threshold before blackness)", &S::Coring, nullptr},
 };
 
 // clang-format on
@@ -122,7 +122,7 @@ void PairLines(Column& column, const PairLine* begin, const PairLine* end)
 {
     for (const PairLine* line = begin; line != end; ++line) {
         column.caption(Text(line->caption));
-        column.row().pair(line->group, line->unit ? Text(line->unit) : QString());
+        column.row().pair(line->field, line->unit ? Text(line->unit) : QString());
     }
 }
 
@@ -164,13 +164,13 @@ void BuildGeneral(FormBuilder& b, QWidget* page, QSize pageSize)
                         ChoiceOf<&S::DeveloperLevel>());
     column.caption(QStringLiteral("Threads:"),
                    QStringLiteral("(Manually specify the number of threads to run)"), kDescription);
-    column.row().pair("Option2");
+    column.row().pair(&S::Threads);
     column.caption(QStringLiteral("LightData:"), QStringLiteral("(Set custom lightdata maximum (Mb))"),
                    kDescription);
-    column.row().pair("Option4", QStringLiteral("Mb"));
+    column.row().pair(&S::LightData, QStringLiteral("Mb"));
     column.caption(QStringLiteral("TexData:"), QStringLiteral("(Alter maximum texture memory limit (in Kb))"),
                    kDescription);
-    column.row().pair("Option5", QStringLiteral("Kb"));
+    column.row().pair(&S::TexData, QStringLiteral("Kb"));
 }
 
 void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
@@ -182,7 +182,7 @@ void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
     const int rightX = left.right() + 10;
 
     left.caption(Text("BrushUnion:                (Threshold to warn about overlapping brushes (in %))"));
-    left.row().pair("Option6", QStringLiteral("%"));
+    left.row().pair(&S::BrushUnion, QStringLiteral("%"));
     left.caption(Text("ClipType:                    (Select the clip hull generation method)"));
     left.row().choice("Option7",
                       {QStringLiteral("Legacy (Default)"), QStringLiteral("Smallest"),
@@ -191,7 +191,7 @@ void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
     left.caption(
         Text("Tiny:                          (Minimum brush face surface area before it is discarded (in "
              "Square Units))"));
-    left.row().pair("Option8");
+    left.row().pair(&S::Tiny);
     left.caption(Text("HullFile:                      (Load a custom hullfile)"));
     FileRow(left, "Text11", &S::HullFile, "Command15", "Command26");
     left.caption(
@@ -230,9 +230,9 @@ void BuildBsp(FormBuilder& b, QWidget* page, QSize pageSize)
     for (const CheckLine& line : kBspChecks)
         column.check(line);
     column.caption(Text("MaxNodeSize:       (Sets the maximum portal node size)"));
-    column.row().pair("Option9");
+    column.row().pair(&S::MaxNodeSize);
     column.caption(Text("SubDivide:             (Sets the face subdivide size)"));
-    column.row().pair("Option10");
+    column.row().pair(&S::SubDivide);
 }
 
 void BuildVis(FormBuilder& b, QWidget* page, QSize pageSize)
@@ -247,7 +247,7 @@ void BuildVis(FormBuilder& b, QWidget* page, QSize pageSize)
                         {QStringLiteral("Fast"), QStringLiteral("Normal"), QStringLiteral("Full")},
                         ChoiceOf<&S::VisLevel>());
     column.caption(Text("MaxDistance:         (Set the maximum visibility distance (in units))"));
-    column.row().pair("Option12");
+    column.row().pair(&S::MaxDistance);
 }
 
 void BuildRadPage1(FormBuilder& b, QWidget* page, QSize pageSize)
@@ -262,9 +262,9 @@ void BuildRadPage1(FormBuilder& b, QWidget* page, QSize pageSize)
     left.row().choice("Option13", {QStringLiteral("Normal"), QStringLiteral("Extra")},
                       ChoiceOf<&S::RadQuality>());
     left.caption(Text("Bounce:                       (Set number of radiosity bounces)"));
-    left.row().pair("Option14");
+    left.row().pair(&S::Bounce);
     left.caption(Text("Chop:                           (Set radiosity patch size for normal textures)"));
-    left.row().pair("Option15");
+    left.row().pair(&S::Chop);
 
     Column right(b, frame, rightX, 10);
     PairLines(right, std::begin(kRadPage1Right), std::end(kRadPage1Right));

@@ -24,7 +24,7 @@ Form2::Form2(QWidget& mainWindow, Answer answer)
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Map Files"));
-    setFixedSize(305, 409);
+    setFixedSize(InPixels(TwipsSize{4575, 6135}));
     createGui();
     setCurrentPath(QDir::currentPath());
     m_followStart = true;
@@ -49,18 +49,18 @@ void Form2::createGui()
     m_dir1->setHeaderHidden(true);
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_dir1->hideColumn(column);
-    m_dir1->setGeometry(8, 8, 289, 366);
+    PlaceInTwips(*m_dir1, {120, 120, 4335, 5490});
 
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
-    cancel->setGeometry(152, 384, 73, 17);
+    PlaceInTwips(*cancel, {2280, 5760, 1095, 255});
     auto* ok = new QPushButton(QStringLiteral("Ok"), this);
     ok->setObjectName(QStringLiteral("Command1"));
-    ok->setGeometry(224, 384, 73, 17);
+    PlaceInTwips(*ok, {3360, 5760, 1095, 255});
 
     m_label1 = new QLabel(QStringLiteral("Label1"), this);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(24, 384, 65, 25);
+    PlaceInTwips(*m_label1, {360, 5760, 975, 375});
     m_label1->hide();
 
     connect(m_dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -13,10 +13,11 @@ namespace {
 
 constexpr int kPositions = 10;
 
+// clang-format off
 const ColourLayout kLayout = {
     "Form4",
     "Adjust Color Intensity",
-    {138, 296},
+    {2070, 4440},
     {240, 840, 1440},
     120,
     480,
@@ -27,6 +28,7 @@ const ColourLayout kLayout = {
     kPositions,
     "0.0",
 };
+// clang-format on
 
 constexpr int kSwatchTop = 3600;
 

@@ -14,10 +14,11 @@ namespace {
 
 constexpr int kTop = 255;
 
+// clang-format off
 const ColourLayout kLayout = {
     "Form5",
     "Adjust Color",
-    {154, 313},
+    {2310, 4695},
     {360, 960, 1560},
     240,
     600,
@@ -28,6 +29,7 @@ const ColourLayout kLayout = {
     kTop,
     "255",
 };
+// clang-format on
 
 const QColor kLetterColours[3] = {QColor(255, 0, 0), QColor(0, 192, 0), QColor(0, 0, 255)};
 

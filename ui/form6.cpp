@@ -18,18 +18,21 @@ namespace {
 const QColor kCyan(0, 255, 255);
 const QColor kBlue(0, 0, 255);
 
+constexpr TwipsSize kSize{8985, 3855};
+constexpr Twips kFrame{120, 0, kSize.width - 120 - 90, kSize.height - 120};
+
 struct CreditLine
 {
     const char* name;
     const char* text;
-    int top;
+    int top; // twips
 };
 
 // Frame-relative places; the labels stretch nearly across the frame, under the banner.
 constexpr CreditLine kCreditLines[] = {
-    {"Label1", "Web site: https://velmora.example.org/batch-compiler", 150},
-    {"Label2", "Written by the Velmora Batch Compiler team", 180},
-    {"Label3", "Version 1.0.0, released December 2026", 210},
+    {"Label1", "Web site: https://velmora.example.org/batch-compiler", 2250},
+    {"Label2", "Written by the Velmora Batch Compiler team", 2700},
+    {"Label3", "Version 1.0.0, released December 2026", 3150},
 };
 
 // A stretched picture that looks the same when disabled; disabled, its clicks go to its parent.
@@ -62,24 +65,24 @@ Form6::Form6(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
 
 void Form6::createGui()
 {
-    setFixedSize(599, 257);
+    setFixedSize(InPixels(kSize));
     QPalette cyan = palette();
     cyan.setColor(QPalette::Window, kCyan);
     setPalette(cyan);
     setAutoFillBackground(true);
 
-    // Margins of 8 px at the left and bottom, 6 at the right, none at the top.
+    // Margins of 120 twips at the left and bottom, 90 at the right, none at the top.
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("Frame1"));
     m_frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    m_frame->setGeometry(8, 0, width() - 8 - 6, height() - 8);
+    PlaceInTwips(*m_frame, kFrame);
     m_frame->setAutoFillBackground(true);
     m_frame->installEventFilter(this);
 
     // Disabled, so that a click on the picture is the frame's.
     auto* image = new Picture(QStringLiteral(":/vbc/banner.png"), m_frame);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(8, 10, 568, 127);
+    PlaceInTwips(*image, {120, 150, 8520, 1905});
     image->setEnabled(false);
 
     QFont bold = font();
@@ -88,7 +91,7 @@ void Form6::createGui()
     for (const CreditLine& line : kCreditLines) {
         auto* label = new QLabel(QString::fromUtf8(line.text), m_frame);
         label->setObjectName(QString::fromLatin1(line.name));
-        label->setGeometry(8, line.top, m_frame->width() - 16, 24);
+        PlaceInTwips(*label, {120, line.top, kFrame.width - 240, 360});
         label->setAlignment(Qt::AlignCenter);
         label->setFont(bold);
         QPalette blue = label->palette();

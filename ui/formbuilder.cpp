@@ -5,23 +5,18 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
-
-#include <cmath>
 
 namespace vbc {
 
 namespace {
 
-constexpr int kBulletSize = 9;
+constexpr int kBulletSize = Bullet::kSize;
 constexpr int kBulletSpace = 14; // from a bullet's left to the text of its line
 constexpr int kRowIndent = 12;   // an option row starts this far right of its caption line
 constexpr int kCheckHeight = 17;
@@ -37,28 +32,6 @@ constexpr int kStepButtonWidth = 20;
 constexpr int kSmallButtonWidth = 16;
 
 } // namespace
-
-TextWidths::TextWidths(const QFont& font) : m_metrics(font) {}
-
-int TextWidths::of(const QString& text)
-{
-    qreal width = 0;
-    qreal overhang = 0;
-    for (const QChar letter : text) {
-        if (letter.unicode() >= m_latin.size()) // not one of the captions' letters: measure as a whole
-            return int(std::ceil(m_metrics.horizontalAdvance(text))) + 1;
-        Letter& measured = m_latin[letter.unicode()];
-        if (measured.advance < 0) {
-            measured.advance = m_metrics.horizontalAdvance(letter);
-            measured.overhang = std::max<qreal>(0, -m_metrics.rightBearing(letter));
-        }
-        width += measured.advance;
-        overhang = measured.overhang;
-    }
-    // A last letter such as "r" reaches past its advance. The pixel more covers what only a whole layout
-    // shows, such as an "ff" ligature reaching a little further.
-    return int(std::ceil(width + overhang)) + 1;
-}
 
 int FormBuilder::buttonTextSpace(QAbstractButton& button, QStyle::ContentsType type)
 {
@@ -81,54 +54,6 @@ int FormBuilder::buttonTextSpace(QAbstractButton& button, QStyle::ContentsType t
 int FormBuilder::buttonWidth(QAbstractButton& button, QStyle::ContentsType type)
 {
     return buttonTextSpace(button, type) + m_widths.of(button.text());
-}
-
-const FormFields::Text& FormFields::text(QString CompileSettings::*field) const
-{
-    for (const Text& text : texts) {
-        if (text.field == field)
-            return text;
-    }
-    TableFault("FormFields::text", "a text field without a box");
-}
-
-void FormFields::read(CompileSettings& settings) const
-{
-    for (const auto& [field, box] : flags)
-        settings.*field = box->isChecked();
-    for (const Text& text : texts)
-        settings.*text.field = text.box->text();
-    for (const auto& [field, group] : choices)
-        field.set(settings, group->checkedId());
-    for (const Pair& pair : pairs) {
-        CustomValue& value = settings.*pair.field;
-        value.custom = pair.custom->isChecked();
-        value.texts.clear();
-        for (const QLineEdit* box : pair.boxes)
-            value.texts << box->text();
-    }
-    // The compile counts the shown titles and takes the full paths from the hidden list, row for row.
-    settings.WadIncludes.clear();
-    for (int i = 0; i < wadList.titles->count(); ++i) {
-        const QListWidgetItem* path = wadList.paths->item(i);
-        settings.WadIncludes.append({wadList.titles->item(i)->text(), path ? path->text() : QString()});
-    }
-    settings.MapName = mapName->text();
-}
-
-Bullet::Bullet(QWidget* parent) : QWidget(parent)
-{
-    resize(kBulletSize, kBulletSize);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void Bullet::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(192, 192, 192));
-    painter.drawEllipse(rect());
 }
 
 Bullet* FormBuilder::bullet(QWidget* parent, int x, int y)
@@ -226,11 +151,12 @@ Row& Row::choice(const char* name, const QStringList& captions, ChoiceField fiel
     return *this;
 }
 
-Row& Row::pair(const char* name, const QString& unit)
+Row& Row::pair(CustomValue CompileSettings::*field, const QString& unit)
 {
-    const CustomPair* pair = FindCustomPair(QString::fromLatin1(name));
+    const CustomPair* pair = FindCustomPair(field);
     if (!pair)
-        TableFault(name, "no such Default/Custom pair");
+        TableFault("Row::pair", "a field without a Default/Custom pair");
+    const char* name = pair->group;
     const CustomValue& start = m_b.start().*pair->field;
     QButtonGroup* buttons =
         group(name, {QString::fromLatin1(pair->defaultCaption), QString::fromLatin1(pair->customCaption)},

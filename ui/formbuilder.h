@@ -1,20 +1,16 @@
 #pragma once
 
+#include "bullet.h"
 #include "compilesettings.h"
-#include "toollines.h"
+#include "formfields.h"
+#include "textwidths.h"
 
 #include <QFont>
-#include <QFontMetricsF>
-#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
 #include <QWidget>
-
-#include <array>
-#include <type_traits>
-#include <utility>
 
 class QButtonGroup;
 class QCheckBox;
@@ -22,57 +18,9 @@ class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace vbc {
-
-struct CustomPair;
-
-// Which control holds which field, gathered while the controls are made, so that a record can be
-// read back from them at any moment. These records are also how the window wires its controls together:
-// nothing is found again by its name.
-struct FormFields
-{
-    struct Text
-    {
-        QString CompileSettings::*field;
-        QLineEdit* box;
-        QAbstractButton* picker = nullptr; // its "..." button, where it has one
-        QAbstractButton* editor = nullptr; // its "E" button, where it has one
-    };
-    struct Pair
-    {
-        const CustomPair* row; // its line of the Default/Custom pair table
-        CustomValue CompileSettings::*field;
-        QAbstractButton* custom; // element 1 of the pair's option buttons
-        QList<QLineEdit*> boxes;
-        QList<QAbstractButton*> buttons; // "-" before "+" where there are two
-    };
-    // The wad include list: the titles shown, the full paths hidden beside them, row for row.
-    struct WadList
-    {
-        QListWidget* titles = nullptr;
-        QListWidget* paths = nullptr;
-        QAbstractButton* add = nullptr;
-        QAbstractButton* remove = nullptr;
-        QAbstractButton* clear = nullptr;
-    };
-    QList<std::pair<bool CompileSettings::*, QCheckBox*>> flags;
-    QList<Text> texts;
-    QList<std::pair<ChoiceField, QButtonGroup*>> choices;
-    QList<Pair> pairs;
-    WadList wadList;
-    QLabel* mapName = nullptr;
-
-    const Text& text(QString CompileSettings::*field) const;
-    QLineEdit* box(QString CompileSettings::*field) const { return text(field).box; }
-
-    void read(CompileSettings& settings) const;
-};
-
-// What a button of a text row does for its box.
-enum class BoxButton { None, Picker, Editor };
 
 // One check-box line of a tab.
 struct CheckLine
@@ -80,36 +28,6 @@ struct CheckLine
     const char* name;
     const char* caption;
     bool CompileSettings::*field;
-};
-
-// The small grey decorative circle.
-class Bullet : public QWidget
-{
-public:
-    explicit Bullet(QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// Widths of one-line plain captions in one font. A control's own size hint lays its text out in full,
-// and for the window's several hundred captions that was most of the time spent making it. Adding up
-// the advances of the letters gives the laid-out width or a little more, since kerning only draws
-// letters closer.
-class TextWidths
-{
-public:
-    explicit TextWidths(const QFont& font);
-    int of(const QString& text);
-
-private:
-    struct Letter
-    {
-        qreal advance = -1; // not measured yet
-        qreal overhang = 0; // how far its ink reaches past its advance
-    };
-    QFontMetricsF m_metrics;
-    std::array<Letter, 256> m_latin; // by Latin-1 code
 };
 
 // Makes the window's controls at fixed places; every control starts from the record's start values.
@@ -155,7 +73,7 @@ public:
     }
 
     Row& choice(const char* group, const QStringList& captions, ChoiceField field);
-    Row& pair(const char* group, const QString& unit = {});
+    Row& pair(CustomValue CompileSettings::*field, const QString& unit = {});
     Row& box(const char* name, int width, QString CompileSettings::*field);
     Row& button(const char* name, const QString& caption, int width, BoxButton role = BoxButton::None);
     Row& label(const QString& text);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QIcon>
-
 #include <functional>
 
 namespace vbc {
@@ -17,8 +15,5 @@ void RunExitSequence(Form1& form);
 // What ending the program does; by default it leaves the event loop at once with code 0. The tests put a
 // recorder in its place, since a real end would also stop every later event loop of the test.
 void SetProgramEnd(std::function<void()> end);
-
-// The project's own icon, used by every window.
-QIcon ApplicationIcon();
 
 } // namespace vbc

@@ -1,3 +1,4 @@
+#include "appicon.h"
 #include "files.h"
 #include "form1.h"
 #include "lifecycle.h"

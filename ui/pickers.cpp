@@ -1,5 +1,6 @@
 #include "pickers.h"
 
+#include "controls.h"
 #include "filedialog.h"
 #include "files.h"
 #include "form1.h"
@@ -41,6 +42,8 @@ constexpr qsizetype kMapExtensionLength = 4; // ".map"
 
 template <typename Handler> void onClick(Form1& form, QAbstractButton* button, Handler handler)
 {
+    if (!button)
+        TableFault("Pickers", "a picker's button was not made");
     QObject::connect(button, &QAbstractButton::clicked, &form, handler);
 }
 

@@ -11,8 +11,8 @@ class Form1;
 // True when some item of the list equals the text exactly (case-sensitive, untrimmed).
 bool ListContains(const QListWidget& list, const QString& text);
 
-// Wires the file pickers, the wad list, the folder picker and the E buttons into the main window, whose
-// controls are found by their names.
+// Wires the file pickers, the wad list, the folder picker and the E buttons into the main window, from the
+// records its builder made.
 void InstallPickers(Form1& form);
 
 } // namespace vbc

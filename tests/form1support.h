@@ -1,0 +1,106 @@
+#pragma once
+
+// What the main window's tests share: the window on a temporary program folder, and ways to reach its
+// pages and controls as a user would.
+#include "form1.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+namespace vbc::test {
+
+// The window of a test, built on a temporary program folder with recording stand-ins.
+struct Window
+{
+    Fixture fixture;
+    Form1 form{fixture.services};
+};
+
+// Brings the tab and page that hold `control` to the front, as a user would before using it.
+inline void Reveal(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (stack && qobject_cast<QTabWidget*>(stack->parentWidget()))
+            qobject_cast<QTabWidget*>(stack->parentWidget())->setCurrentWidget(w);
+    }
+}
+
+// The page of the window named "General", "RAD/Page 2" and so on.
+inline QWidget* Page(const Form1& form, const QString& path)
+{
+    QWidget* page = nullptr;
+    const QTabWidget* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        if (!tabs)
+            return nullptr;
+        page = nullptr;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == part)
+                page = tabs->widget(i);
+        }
+        if (!page)
+            return nullptr;
+        tabs = page->findChild<QTabWidget*>();
+    }
+    return page;
+}
+
+inline QList<QLabel*> LabelsWithText(QWidget* page, const QString& text)
+{
+    QList<QLabel*> found;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->text() == text && label->isVisibleTo(page))
+            found << label;
+    }
+    return found;
+}
+
+inline void ClickIndicator(QAbstractButton* button)
+{
+    Reveal(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// The four tool lines of the script that the last press wrote; a tool that is not run has an empty line.
+inline QStringList ScriptToolLines(const Fixture& f)
+{
+    QStringList lines = QString::fromLocal8Bit(vbc::test::readAll(f.path(QStringLiteral("exec.bat"))))
+                            .split(QStringLiteral("\r\n"));
+    lines.removeLast(); // after the last CR LF
+    static const QRegularExpression toolLine(QStringLiteral("^(hl(csg|bsp|vis|rad)\\.exe .*)?$"));
+    return lines.filter(toolLine);
+}
+
+// Every widget of the window with a geometry a user sees, by name or, unnamed, by kind and text.
+inline QMultiMap<QString, QRect> Placements(const Form1& form)
+{
+    QMultiMap<QString, QRect> placed;
+    for (const QWidget* w : form.findChildren<QWidget*>()) {
+        const QString key = QStringLiteral("%1 %2 %3 %4")
+                                .arg(w->objectName(), QLatin1String(w->metaObject()->className()),
+                                     w->property("text").toString(), w->property("title").toString());
+        placed.insert(key, QRect(w->mapTo(&form, QPoint(0, 0)), w->size()));
+    }
+    return placed;
+}
+
+// Where a widget stands within one of its ancestors.
+inline QRect RectIn(QWidget* w, QWidget* ancestor)
+{
+    return QRect(w->mapTo(ancestor, QPoint(0, 0)), w->size());
+}
+
+// Shows the window and waits until it can be used.
+inline void ShowWindow(Form1& form)
+{
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+}
+
+} // namespace vbc::test

@@ -1,0 +1,266 @@
+#include "compileaction.h"
+#include "form1.h"
+#include "form1support.h"
+#include "runmap.h"
+#include "testsupport.h"
+#include "toollines.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace vbc;
+using namespace vbc::test;
+
+// The Default/Custom pairs: which of their controls can be used, and what survives a switch.
+class TestForm1Pairs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pairStates_data();
+    void pairStates();
+    void textSurvivesSwitches();
+    void steppedBoxRefusesTyping();
+    void reselectingChangesNothing();
+    void performVisLeavesVisUsable();
+};
+
+namespace {
+
+// The 27 pairs: group, boxes, buttons ("-" first) and kind.
+void PairRows(const QStringList& methods)
+{
+    const auto row = [&](const char* group, const QStringList& boxes, const QStringList& buttons,
+                         const char* kind) {
+        for (const QString& method : methods)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(group), method)))
+                << QString::fromLatin1(group) << boxes << buttons << QString::fromLatin1(kind) << method;
+    };
+    row("Option2", {"Text2"}, {"Command7", "Command8"}, "stepped");
+    row("Option4", {"Text3"}, {"Command9", "Command10"}, "stepped");
+    row("Option5", {"Text4"}, {"Command11", "Command12"}, "stepped");
+    row("Option6", {"Text10"}, {"Command13", "Command14"}, "stepped");
+    row("Option8", {"Text13"}, {}, "typed");
+    row("Option9", {"Text16"}, {"Command31", "Command30"}, "stepped");
+    row("Option10", {"Text17"}, {"Command33", "Command32"}, "stepped");
+    row("Option12", {"Text18"}, {}, "typed");
+    row("Option14", {"Text20"}, {"Command28", "Command27"}, "typed and stepped");
+    row("Option15", {"Text19"}, {"Command29", "Command25"}, "typed and stepped");
+    row("Option17", {"Text21"}, {}, "typed");
+    row("Option18", {"Text22"}, {"Command35", "Command34"}, "stepped");
+    row("Option19", {"Text23"}, {}, "typed");
+    row("Option20", {"Text24"}, {"Command37"}, "toggled");
+    row("Option16", {"Text25"}, {"Command38", "Command36"}, "stepped");
+    row("Option21", {"Text26"}, {"Command40", "Command39"}, "typed and stepped");
+    row("Option22", {"Text27"}, {"Command41", "Command42"}, "stepped");
+    row("Option23", {"Text28"}, {"Command43", "Command44"}, "typed and stepped");
+    row("Option24", {"Text29"}, {"Command45", "Command46"}, "stepped");
+    row("Option25", {"Text30"}, {"Command47", "Command48"}, "typed and stepped");
+    row("Option26", {"Text31(0)", "Text31(1)", "Text31(2)"}, {"Command49"}, "colour row");
+    row("Option27", {"Text32(0)", "Text32(1)", "Text32(2)"}, {"Command50"}, "colour row");
+    row("Option28", {"Text33(0)", "Text33(1)", "Text33(2)"}, {"Command51"}, "colour row");
+    row("Option29", {"Text34(0)", "Text34(1)", "Text34(2)"}, {"Command52"}, "colour row");
+    row("Option30", {"Text35(0)", "Text35(1)", "Text35(2)"}, {"Command53"}, "colour row");
+    row("Option31", {"Text36(0)", "Text36(1)", "Text36(2)", "Text36(3)"}, {"Command54"}, "colour row");
+    row("Option32", {"Text50"}, {}, "typed");
+}
+
+// Moves a pair's selection as a user does: a click on the button, or the arrow keys from the other one.
+void Choose(QRadioButton* from, QRadioButton* to, const QString& method)
+{
+    Reveal(to);
+    if (method == QLatin1String("mouse")) {
+        QTest::mouseClick(to, Qt::LeftButton, {}, QPoint(6, to->height() / 2));
+    } else if (method == QLatin1String("arrow keys")) {
+        from->setFocus();
+        QTest::keyClick(from, to->x() > from->x() ? Qt::Key_Right : Qt::Key_Left);
+    } else {
+        to->setFocus();
+        QTest::keyClick(to, Qt::Key_Space);
+    }
+}
+
+} // namespace
+
+void TestForm1Pairs::pairStates_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("method");
+    PairRows({"mouse", "arrow keys", "space"});
+}
+
+void TestForm1Pairs::pairStates()
+{
+    QFETCH(QString, group);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, kind);
+    QFETCH(QString, method);
+    Window w;
+    ShowWindow(w.form);
+    w.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    FIND(standard, QRadioButton, w.form, group + "(0)");
+    FIND(custom, QRadioButton, w.form, group + "(1)");
+
+    // The row reads left to right: the two buttons, the boxes, then the buttons, "-" before "+".
+    QList<QWidget*> row = {standard, custom};
+    for (const QString& name : boxes + buttons) {
+        FIND(control, QWidget, w.form, name);
+        row << control;
+    }
+    for (int i = 1; i < row.size(); ++i) {
+        const QRect left = RectIn(row[i - 1], &w.form);
+        const QRect right = RectIn(row[i], &w.form);
+        QVERIFY2(left.right() < right.left() && qAbs(left.center().y() - right.center().y()) <= 2,
+                 qPrintable(row[i]->objectName() + " out of the row's order"));
+    }
+
+    QStringList texts;
+    for (const QString& name : boxes)
+        texts << Find<QLineEdit>(w.form, name)->text();
+    const bool typed = kind == QLatin1String("typed") || kind == QLatin1String("typed and stepped");
+    const auto expectState = [&](bool isCustom) {
+        QCOMPARE(custom->isChecked(), isCustom);
+        QCOMPARE(standard->isChecked(), !isCustom);
+        for (int i = 0; i < boxes.size(); ++i) {
+            auto* box = Find<QLineEdit>(w.form, boxes[i]);
+            QVERIFY2(box->isEnabled() == isCustom, qPrintable(boxes[i]));
+            QVERIFY2(box->isReadOnly() == !(isCustom && typed), qPrintable(boxes[i]));
+            QCOMPARE(box->text(), texts[i]); // the rule changes no text
+        }
+        for (const QString& name : buttons)
+            QVERIFY2(Find<QPushButton>(w.form, name)->isEnabled() == isCustom, qPrintable(name));
+    };
+
+    // Default at start, then Custom, Default and Custom again as the user moves the selection.
+    for (const bool isCustom : {false, true, false, true}) {
+        if (isCustom != custom->isChecked())
+            Choose(isCustom ? standard : custom, isCustom ? custom : standard, method);
+        expectState(isCustom);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestForm1Pairs::textSurvivesSwitches()
+{
+    Window w;
+    ShowWindow(w.form);
+    FIND(standard, QRadioButton, w.form, "Option17(0)");
+    FIND(custom, QRadioButton, w.form, "Option17(1)");
+    FIND(box, QLineEdit, w.form, "Text21");
+
+    ClickIndicator(custom);
+    box->selectAll();
+    QTest::keyClicks(box, "30");
+    QCOMPARE(box->text(), QStringLiteral("30"));
+
+    ClickIndicator(standard);
+    QVERIFY(!box->isEnabled());
+    QVERIFY(box->isReadOnly());
+    QCOMPARE(box->text(), QStringLiteral("30"));
+    QVERIFY(!w.form.settings().DLight.custom);
+    QCOMPARE(w.form.settings().DLight.texts, QStringList{"30"});
+
+    ClickIndicator(custom);
+    QVERIFY(box->isEnabled());
+    QVERIFY(!box->isReadOnly());
+    QCOMPARE(box->text(), QStringLiteral("30"));
+    QTest::keyClicks(box, "5");
+    QCOMPARE(box->text(), QStringLiteral("305"));
+    QCOMPARE(w.form.settings().DLight.custom, true);
+}
+
+void TestForm1Pairs::steppedBoxRefusesTyping()
+{
+    Window w;
+    ShowWindow(w.form);
+    FIND(custom, QRadioButton, w.form, "Option2(1)");
+    FIND(box, QLineEdit, w.form, "Text2");
+    ClickIndicator(custom);
+    QVERIFY(box->isEnabled());
+    QTest::keyClicks(box, "7");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(box->text(), QStringLiteral("1"));
+
+    // The colour rows and the toggle take no typing either, even while custom.
+    FIND(colour, QRadioButton, w.form, "Option31(1)");
+    FIND(d, QLineEdit, w.form, "Text36(3)");
+    ClickIndicator(colour);
+    QTest::keyClicks(d, "9");
+    QCOMPARE(d->text(), QStringLiteral("0"));
+}
+
+void TestForm1Pairs::reselectingChangesNothing()
+{
+    Window w;
+    ShowWindow(w.form);
+    FIND(standard, QRadioButton, w.form, "Option25(0)");
+    FIND(custom, QRadioButton, w.form, "Option25(1)");
+    FIND(box, QLineEdit, w.form, "Text30");
+    ClickIndicator(standard);
+    QVERIFY(standard->isChecked());
+    QVERIFY(!box->isEnabled());
+
+    ClickIndicator(custom);
+    ClickIndicator(custom);
+    QVERIFY(custom->isChecked());
+    QVERIFY(box->isEnabled());
+    QVERIFY(!box->isReadOnly());
+    // Other pairs keep their own state.
+    QVERIFY(!Find<QLineEdit>(w.form, "Text28")->isEnabled());
+    QVERIFY(Find<QRadioButton>(w.form, "Option23(0)")->isChecked());
+}
+
+void TestForm1Pairs::performVisLeavesVisUsable()
+{
+    Window w;
+    ShowWindow(w.form);
+    FIND(performVis, QCheckBox, w.form, "Check4");
+    ClickIndicator(performVis);
+    QVERIFY(!performVis->isChecked());
+
+    for (const char* name : {"Option11(0)", "Option11(1)", "Option11(2)", "Option12(0)", "Option12(1)"}) {
+        FIND(option, QRadioButton, w.form, name);
+        QVERIFY2(option->isEnabled(), name);
+    }
+    ClickIndicator(Find<QRadioButton>(w.form, "Option11(2)"));
+    QVERIFY(Find<QRadioButton>(w.form, "Option11(2)")->isChecked());
+    ClickIndicator(Find<QRadioButton>(w.form, "Option12(1)"));
+    FIND(distance, QLineEdit, w.form, "Text18");
+    QVERIFY(distance->isEnabled());
+    QTest::keyClicks(distance, "0");
+    QCOMPARE(distance->text(), QStringLiteral("40960"));
+
+    // The record keeps them, but without Perform Vis the line is left out.
+    const CompileSettings s = w.form.settings();
+    QVERIFY(!s.PerformVis);
+    QCOMPARE(s.VisLevel, VisLevel::Full);
+    QCOMPARE(s.MaxDistance.texts, QStringList{"40960"});
+    QCOMPARE(ComposeToolLines(s).VisLine, QString());
+
+    // Perform Rad likewise.
+    FIND(performRad, QCheckBox, w.form, "Check5");
+    ClickIndicator(performRad);
+    QVERIFY(Find<QRadioButton>(w.form, "Option13(1)")->isEnabled());
+    QVERIFY(Find<QCheckBox>(w.form, "Check6(0)")->isEnabled());
+    QCOMPARE(ComposeToolLines(w.form.settings()).RadLine, QString());
+}
+
+QTEST_MAIN(TestForm1Pairs)
+#include "test_form1_pairs.moc"
