@@ -1,13 +1,13 @@
 #include "files.h"
 
+#include "codepage.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <filesystem>
 #include <system_error>
@@ -129,6 +129,27 @@ bool writeLazily(const QString& path, const QByteArray& bytes, QString* error)
     return putInPlace(part.fileName(), path, error);
 }
 
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// A text file in its code page where that carries every letter, as earlier versions wrote it. Else a
+// system file is kept in UTF-8 behind a byte-order mark, which the reader recognises; a script cannot
+// be: the command interpreter reads it in the console's code page only.
+std::optional<QByteArray> encodeText(const QString& text, CodePage page)
+{
+    if (std::optional<QByteArray> bytes = EncodeIn(page, text))
+        return bytes;
+    if (page == CodePage::Console)
+        return std::nullopt;
+    return QByteArray(kUtf8Mark) + text.toUtf8();
+}
+
+QString decodeText(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kUtf8Mark))
+        return QString::fromUtf8(bytes.sliced(qsizetype(sizeof(kUtf8Mark)) - 1));
+    return DecodeFrom(CodePage::System, bytes);
+}
+
 } // namespace
 
 bool CopyFile(const QString& source, const QString& destination, QString* error)
@@ -150,14 +171,18 @@ bool CopyFile(const QString& source, const QString& destination, QString* error)
     return putInPlace(partName, destination, error);
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync)
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync, CodePage page)
 {
-    QStringEncoder encode(QStringConverter::System);
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += encode(line);
-        bytes += "\r\n";
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    const std::optional<QByteArray> encoded = encodeText(text, page);
+    if (!encoded) {
+        return fail(
+            error, path,
+            QStringLiteral("the console's code page has no \"%1\"").arg(FirstLetterOutside(page, text)));
     }
+    const QByteArray& bytes = *encoded;
     if (sync == Sync::Lazily)
         return writeLazily(path, bytes, error);
 
@@ -178,8 +203,7 @@ QStringList ReadTextLines(const QString& path)
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return {};
-    QStringDecoder decode(QStringConverter::System);
-    const QString text = decode(in.readAll());
+    const QString text = decodeText(in.readAll());
     QStringList lines = text.split(QLatin1Char('\n'));
     // A final line end closes the last line rather than opening a new one.
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "codepage.h"
+
 namespace vbc {
 
 // The folder that holds the running program, in native form, without a trailing separator.
@@ -26,12 +28,14 @@ bool CopyFile(const QString& source, const QString& destination, QString* error)
 // writing it does not wait for all else still on its way to the disk, such as a map just copied.
 enum class Sync { ToDisk, Lazily };
 
-// Writes each line in the system's 8-bit encoding followed by CR LF. The lines go to a new file beside
-// the target, put in its place once whole: a failure leaves any earlier file whole.
-bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync = Sync::ToDisk);
+// Writes each line in the code page followed by CR LF. The lines go to a new file beside the target, put
+// in its place once whole: a failure leaves any earlier file whole. Lines the system code page cannot
+// carry make the file UTF-8 behind a byte-order mark; for the console's code page they are an error.
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync = Sync::ToDisk,
+                    CodePage page = CodePage::System);
 
-// Reads the lines of a text file in the system's 8-bit encoding, without their line ends.
-// An unreadable file gives no lines.
+// Reads the lines of a text file in the system code page, or in UTF-8 after a byte-order mark, without
+// their line ends. An unreadable file gives no lines.
 QStringList ReadTextLines(const QString& path);
 
 } // namespace vbc
