@@ -1,12 +1,6 @@
 // The ANSI and the OEM code pages through the system's own conversions: Qt knows only the ANSI one.
 #include "codepage.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 namespace vbc {

@@ -3,12 +3,6 @@
 // new process and the program path is never split at its blanks.
 #include "services.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <QFileInfo>

@@ -11,12 +11,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <tlhelp32.h>
