@@ -2,6 +2,7 @@
 
 #include "commandline.h"
 #include "files.h"
+#include "scriptletters.h"
 #include "textnumber.h"
 #include "toollines.h"
 
@@ -67,7 +68,7 @@ bool WriteBatchScript(const QString& scriptPath, const QString& programFolder, c
     return WriteTextLines(scriptPath,
                           BatchScriptLines(programFolder, csgLine, bspLine, visLine, radLine, mapName,
                                            compiledMapsFolder, updatesExistingMap),
-                          error, Sync::Lazily); // made afresh at every press
+                          error, Sync::Lazily, CodePage::Console); // made afresh at every press
 }
 
 namespace {
@@ -138,6 +139,15 @@ void StartCompile(const CompileSettings& settings, Services& services)
     const ToolLines lines = ComposeToolLines(settings);
     const QString& folder = services.programFolder;
     QString error;
+
+    // Refused before anything is written: the command interpreter would hand the tools other letters.
+    const QString unwritable = UnwritableScriptMessage(
+        BatchScriptLines(folder, lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine, settings.MapName,
+                         settings.CompiledMapsFolder, settings.OnlyEnts));
+    if (!unwritable.isEmpty()) {
+        services.messages.ShowMessage(unwritable);
+        return;
+    }
 
     const QString mapCopy = JoinPath(folder, settings.MapName + QStringLiteral(".map"));
     if (!copyMap(settings.SourceMapPath, mapCopy, &error)) {

@@ -15,7 +15,7 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
                              const QString& visLine, const QString& radLine, const QString& mapName,
                              const QString& compiledMapsFolder, bool updatesExistingMap);
 
-// Writes the script, each line ended by CR LF, replacing any earlier file whole.
+// Writes the script in the console's code page, each line ended by CR LF, replacing any earlier file whole.
 bool WriteBatchScript(const QString& scriptPath, const QString& programFolder, const QString& csgLine,
                       const QString& bspLine, const QString& visLine, const QString& radLine,
                       const QString& mapName, const QString& compiledMapsFolder, bool updatesExistingMap,

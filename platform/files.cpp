@@ -1,13 +1,12 @@
 #include "files.h"
 
+#include "codepage.h"
 #include "replacefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <filesystem>
 #include <system_error>
@@ -174,6 +173,27 @@ bool writeFile(const QString& path, const QByteArray& bytes, Sync sync, QString*
     return swapIn(partName, path, error);
 }
 
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// A text file in its code page where that carries every letter, as earlier versions wrote it. Else a
+// system file is kept in UTF-8 behind a byte-order mark, which the reader recognises; a script cannot
+// be: the command interpreter reads it in the console's code page only.
+std::optional<QByteArray> encodeText(const QString& text, CodePage page)
+{
+    if (std::optional<QByteArray> bytes = EncodeIn(page, text))
+        return bytes;
+    if (page == CodePage::Console)
+        return std::nullopt;
+    return QByteArray(kUtf8Mark) + text.toUtf8();
+}
+
+QString decodeText(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kUtf8Mark))
+        return QString::fromUtf8(bytes.sliced(qsizetype(sizeof(kUtf8Mark)) - 1));
+    return DecodeFrom(CodePage::System, bytes);
+}
+
 } // namespace
 
 void SetReplaceStepHook(void (*hook)(ReplaceStep))
@@ -198,15 +218,18 @@ bool CopyFile(const QString& source, const QString& destination, QString* error)
     return swapIn(partName, destination, error);
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync)
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync, CodePage page)
 {
-    QStringEncoder encode(QStringConverter::System);
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += encode(line);
-        bytes += "\r\n";
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    const std::optional<QByteArray> encoded = encodeText(text, page);
+    if (!encoded) {
+        return fail(
+            error, path,
+            QStringLiteral("the console's code page has no \"%1\"").arg(FirstLetterOutside(page, text)));
     }
-    return writeFile(path, bytes, sync, error);
+    return writeFile(path, *encoded, sync, error);
 }
 
 QStringList ReadTextLines(const QString& path)
@@ -214,8 +237,7 @@ QStringList ReadTextLines(const QString& path)
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
         return {};
-    QStringDecoder decode(QStringConverter::System);
-    const QString text = decode(in.readAll());
+    const QString text = decodeText(in.readAll());
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "codepage.h"
+
 namespace vbc {
 
 // The folder that holds the running program, in native form, without a trailing separator.
@@ -33,11 +35,15 @@ bool CopyFile(const QString& source, const QString& destination, QString* error)
 // so that writing it does not wait for all else still on its way to the disk, such as a map just copied.
 enum class Sync { ToDisk, Lazily };
 
-// Writes each line in the system's 8-bit encoding followed by CR LF, replacing any earlier file.
-bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync = Sync::ToDisk);
+// Writes each line in the code page followed by CR LF, replacing any earlier file. Lines the system code
+// page cannot carry make the file UTF-8 behind a byte-order mark; for the console's code page they are an
+// error.
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync = Sync::ToDisk,
+                    CodePage page = CodePage::System);
 
-// Reads the lines of a text file in the system's 8-bit encoding. A line ends at CR LF, at LF alone or
-// at CR alone, and is given without its end. An unreadable file gives no lines.
+// Reads the lines of a text file in the system code page, or in UTF-8 after a byte-order mark. A line
+// ends at CR LF, at LF alone or at CR alone, and is given without its end. An unreadable file gives no
+// lines.
 QStringList ReadTextLines(const QString& path);
 
 // The steps of a replace, in order. Tests have a hook called just before each, to stop the program

@@ -3,13 +3,9 @@
 // new process and the program path is never split at its blanks.
 #include "services.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
+
+#include <QFileInfo>
 
 #include <string>
 
@@ -53,6 +49,16 @@ QString systemErrorText(DWORD code)
     return text;
 }
 
+// A program of the system folder (System32), by its full path.
+QString systemFolderFile(const QString& name)
+{
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    const QString path = length > 0 && length < MAX_PATH ? QString::fromWCharArray(folder, int(length))
+                                                         : QStringLiteral("C:\\Windows\\System32");
+    return path + QLatin1Char('\\') + name;
+}
+
 QString argumentText(const LaunchRequest& request)
 {
     if (!request.nativeArguments.isEmpty())
@@ -72,18 +78,22 @@ public:
         QString commandLine;
         DWORD flags = CREATE_UNICODE_ENVIRONMENT;
         if (request.kind == LaunchKind::Script) {
-            // A batch file needs the command interpreter; /s keeps the inner quotes of the path intact.
-            application = qEnvironmentVariable("ComSpec", QStringLiteral("C:\\Windows\\System32\\cmd.exe"));
-            commandLine = QStringLiteral("\"%1\" /d /s /c \"\"%2\"\"").arg(application, request.program);
+            // A batch file needs the command interpreter; /s keeps the inner quotes intact. The script
+            // lies in the working folder and is named from there: the interpreter expands %NAME% on
+            // its command line, and a folder may hold such text. /v:off keeps a "!" in a name from
+            // being taken for delayed expansion, which the registry may have turned on.
+            application = qEnvironmentVariable("ComSpec", systemFolderFile(QStringLiteral("cmd.exe")));
+            commandLine = QStringLiteral("\"%1\" /d /v:off /s /c \"\".\\%2\"\"")
+                              .arg(application, QFileInfo(request.program).fileName());
             flags |= CREATE_NEW_CONSOLE;
         } else {
-            // The editor is found on the search path; every other program is named by its full path.
-            if (request.kind == LaunchKind::Program)
-                application = request.program;
-            // The game's path is always quoted, so that a path with blanks is never split.
-            commandLine = request.kind == LaunchKind::Program
-                              ? QLatin1Char('"') + request.program + QLatin1Char('"')
-                              : quoteArgument(request.program);
+            // The editor comes from the system folder, never from a search that would look in the
+            // program folder and the current folder first; every other program is named by its full path.
+            application = request.kind == LaunchKind::Editor
+                              ? systemFolderFile(request.program + QStringLiteral(".exe"))
+                              : request.program;
+            // The path is always quoted, so that a path with blanks is never split.
+            commandLine = QLatin1Char('"') + application + QLatin1Char('"');
             const QString arguments = argumentText(request);
             if (!arguments.isEmpty())
                 commandLine += QLatin1Char(' ') + arguments;

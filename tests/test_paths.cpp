@@ -43,6 +43,8 @@ private slots:
     void filters();
     void exactBytes_data();
     void exactBytes();
+    void codePageOrUtf8_data();
+    void codePageOrUtf8();
     void shortAndLongFiles_data();
     void shortAndLongFiles();
     void replacingLeavesOnlyNewFile_data();
@@ -150,6 +152,33 @@ void TestPaths::exactBytes()
     QCOMPARE(vbc::test::readAll(pathsFile(f)), bytes);
 }
 
+void TestPaths::codePageOrUtf8_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("Western letters") << "Jeux Vidéo";
+    QTest::newRow("Cyrillic wad folder") << "Текстуры";
+}
+
+// Earlier versions wrote the system code page, and such files must keep loading: the file stays in it
+// wherever it carries every letter, and is otherwise UTF-8 behind a byte-order mark.
+void TestPaths::codePageOrUtf8()
+{
+    QFETCH(QString, folder);
+    Fixture f;
+    PathSettings saved;
+    saved.GameParameters = folder;
+    saved.WadFilesFolder = f.makeFolder(folder);
+    QVERIFY(SavePaths(f.services.programFolder, saved, nullptr));
+
+    const QString text = saved.GameParameters + "\r\n\r\n\r\n" + saved.WadFilesFolder + "\r\n\r\n";
+    const std::optional<QByteArray> inCodePage = EncodeIn(CodePage::System, text);
+    QCOMPARE(vbc::test::readAll(pathsFile(f)), inCodePage ? *inCodePage : "\xEF\xBB\xBF" + text.toUtf8());
+    PathSettings loaded;
+    LoadPaths(f.services.programFolder, loaded);
+    QCOMPARE(loaded.GameParameters, folder);
+    QCOMPARE(loaded.WadFilesFolder, saved.WadFilesFolder);
+}
+
 void TestPaths::shortAndLongFiles_data()
 {
     QTest::addColumn<QByteArray>("file"); // %1 stands for the temporary folder
@@ -254,8 +283,13 @@ void TestPaths::replacingLeavesOnlyNewFile()
         QVERIFY(vbc::test::readAll(target).startsWith(bytes));
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{name});
     }
-    if (way == QLatin1String("script"))
+    if (way == QLatin1String("script")) {
+#ifdef Q_OS_WIN
+        QSKIP("Windows files have no POSIX permissions to keep; the replacement itself passed");
+#else
         QCOMPARE(QFile::permissions(target), permissions);
+#endif
+    }
 }
 
 void TestPaths::failedWriteLeavesOldFile_data()

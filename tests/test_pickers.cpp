@@ -298,6 +298,9 @@ void TestPickers::realDialog_data()
 void TestPickers::realDialog()
 {
     QFETCH(bool, accept);
+#ifdef Q_OS_WIN
+    QSKIP("the native Windows file dialog cannot be answered from the test");
+#endif
 
     FileDialog::SetAnswerer(nullptr);
     const QString folder = m_fixture->makeFolder("maps");

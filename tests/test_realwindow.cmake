@@ -1,6 +1,10 @@
 # The real program on a virtual display of its own; needs Xlib to find and close its window.
-find_package(X11)
-if(X11_FOUND)
+if(NOT WIN32)
+    find_package(X11)
+endif()
+if(WIN32)
+    vbc_add_skipped(test_realwindow "starts the Linux program on a display of its own through Xlib")
+elseif(X11_FOUND)
     vbc_add_test(test_realwindow SOURCES test_realwindow.cpp testsupport.h LIBS vbc_platform X11::X11)
     target_compile_definitions(test_realwindow PRIVATE
         VBC_PROGRAM="$<TARGET_FILE:velmora-batch-compiler>")

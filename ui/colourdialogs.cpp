@@ -108,6 +108,8 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
         close();
     });
 
+    // Centred with its title bar, which Windows adds to the frame once the native window exists.
+    winId();
     CentreOnScreen(*this, mainWindow.screen());
 }
 

@@ -1,0 +1,61 @@
+// A stand-in for a compile tool or the game. It records its command line, its arguments and its
+// working folder in "<own name>.log" beside itself, in UTF-8; run as hlbsp it also makes the ".bsp" of
+// the map it is given, in the working folder.
+#include <windows.h>
+
+#include <cwchar>
+#include <shellapi.h>
+
+static HANDLE logFile;
+
+static void put(const wchar_t* label, const wchar_t* text)
+{
+    char bytes[8192];
+    DWORD written;
+    wchar_t line[4096];
+    _snwprintf(line, 4096, L"%ls: %ls\n", label, text);
+    line[4095] = 0;
+    int size = WideCharToMultiByte(CP_UTF8, 0, line, -1, bytes, sizeof bytes, nullptr, nullptr);
+    if (size > 1)
+        WriteFile(logFile, bytes, (DWORD)(size - 1), &written, nullptr);
+}
+
+int main(void)
+{
+    wchar_t self[4096], folder[4096], logName[4200];
+    GetModuleFileNameW(nullptr, self, 4096);
+    GetCurrentDirectoryW(4096, folder);
+    wchar_t* name = wcsrchr(self, L'\\') + 1;
+    wchar_t* dot = wcsrchr(name, L'.');
+    if (dot)
+        *dot = 0;
+    name[-1] = 0; // self is now the own folder
+    _snwprintf(logName, 4200, L"%ls\\%ls.log", self, name);
+    logFile = CreateFileW(logName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (logFile == INVALID_HANDLE_VALUE)
+        return 2;
+
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    put(L"line", GetCommandLineW());
+    put(L"folder", folder);
+    for (int i = 1; i < count; ++i)
+        put(L"arg", arguments[i]);
+    CloseHandle(logFile);
+
+    if (_wcsicmp(name, L"hlbsp") == 0 && count > 1) {
+        wchar_t bsp[4096];
+        wcsncpy(bsp, arguments[count - 1], 4090);
+        bsp[4090] = 0;
+        wchar_t* extension = wcsrchr(bsp, L'.');
+        if (extension && _wcsicmp(extension, L".map") == 0)
+            *extension = 0;
+        wcscat(bsp, L".bsp");
+        HANDLE out =
+            CreateFileW(bsp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written;
+        WriteFile(out, "bsp", 3, &written, nullptr);
+        CloseHandle(out);
+    }
+    return 0;
+}

@@ -1,0 +1,316 @@
+// "Compile !", "Run Map" and the editor through the real Windows launcher: the command interpreter runs
+// the script, stand-in tools record what reaches them, and the ".bsp" arrives in the output folder.
+#include "codepage.h"
+#include "compileaction.h"
+#include "files.h"
+#include "form1.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+using namespace vbc;
+using vbc::test::RecordingMessages;
+
+namespace {
+
+constexpr int kToolTimeout = 60000;
+
+QString standIn()
+{
+    return JoinPath(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
+                    QStringLiteral("standin_tool.exe"));
+}
+
+// What a stand-in recorded: its command line, its working folder and its arguments.
+struct Record
+{
+    QString line;
+    QString folder;
+    QStringList arguments;
+};
+
+Record readRecord(const QString& log)
+{
+    Record record;
+    for (const QString& entry : QString::fromUtf8(vbc::test::readAll(log)).split(QLatin1Char('\n'))) {
+        if (entry.startsWith(QLatin1String("line: ")))
+            record.line = entry.mid(6);
+        else if (entry.startsWith(QLatin1String("folder: ")))
+            record.folder = entry.mid(8);
+        else if (entry.startsWith(QLatin1String("arg: ")))
+            record.arguments << entry.mid(5);
+    }
+    return record;
+}
+
+// The programs this test started, with the full path of their executable.
+QList<QPair<DWORD, QString>> ownChildren()
+{
+    QList<QPair<DWORD, QString>> children;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId())
+            continue;
+        QString path = QString::fromWCharArray(entry.szExeFile);
+        if (const HANDLE process =
+                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID)) {
+            wchar_t name[MAX_PATH];
+            DWORD size = MAX_PATH;
+            if (QueryFullProcessImageNameW(process, 0, name, &size))
+                path = QString::fromWCharArray(name, int(size));
+            CloseHandle(process);
+        }
+        children.append({entry.th32ProcessID, path});
+    }
+    CloseHandle(snapshot);
+    return children;
+}
+
+// The script ends waiting for a key, and the editor waits for its user: the test ends them itself,
+// so that no program keeps a temporary folder in use.
+void endOwnChildren()
+{
+    for (const auto& [id, path] : ownChildren()) {
+        if (const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+    }
+}
+
+// Turns on the interpreter's delayed expansion for this user, as the registry may have it, until the
+// end of the scope.
+class DelayedExpansion
+{
+public:
+    explicit DelayedExpansion(bool on)
+    {
+        if (!on ||
+            RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Command Processor", 0, nullptr, 0,
+                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &m_key, nullptr) != ERROR_SUCCESS)
+            return;
+        DWORD size = sizeof(m_earlier);
+        m_hadValue = RegQueryValueExW(m_key, L"DelayedExpansion", nullptr, nullptr,
+                                      reinterpret_cast<BYTE*>(&m_earlier), &size) == ERROR_SUCCESS;
+        const DWORD one = 1;
+        RegSetValueExW(m_key, L"DelayedExpansion", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one),
+                       sizeof(one));
+    }
+    ~DelayedExpansion()
+    {
+        if (!m_key)
+            return;
+        if (m_hadValue)
+            RegSetValueExW(m_key, L"DelayedExpansion", 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&m_earlier), sizeof(m_earlier));
+        else
+            RegDeleteValueW(m_key, L"DelayedExpansion");
+        RegCloseKey(m_key);
+    }
+
+private:
+    HKEY m_key = nullptr;
+    DWORD m_earlier = 0;
+    bool m_hadValue = false;
+};
+
+// A program folder holding the stand-in tools, a map to compile and an output folder.
+struct Workshop
+{
+    QTemporaryDir dir;
+    QString programFolder;
+    QString sourceMap;
+    QString outputFolder;
+    RecordingMessages messages;
+    Services services{QString(), SystemLauncher(), messages};
+
+    Workshop(const QString& folderName, const QString& mapName)
+    {
+        const QDir root(dir.path());
+        root.mkpath(folderName);
+        root.mkpath(QStringLiteral("maps source"));
+        root.mkpath(QStringLiteral("compiled maps"));
+        programFolder = QDir::toNativeSeparators(root.filePath(folderName));
+        outputFolder = QDir::toNativeSeparators(root.filePath(QStringLiteral("compiled maps")));
+        sourceMap =
+            QDir::toNativeSeparators(root.filePath(QStringLiteral("maps source/") + mapName + ".map"));
+        QFile map(sourceMap);
+        if (map.open(QIODevice::WriteOnly))
+            map.write("{\n}\n");
+        for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"})
+            QFile::copy(standIn(), JoinPath(programFolder, QLatin1String(tool) + QStringLiteral(".exe")));
+        services.programFolder = programFolder;
+    }
+    ~Workshop() { endOwnChildren(); }
+
+    CompileSettings settings(const QString& mapName) const
+    {
+        CompileSettings s;
+        s.SourceMapPath = sourceMap;
+        s.MapName = mapName;
+        s.CompiledMapsFolder = outputFolder;
+        return s;
+    }
+
+    Record tool(const char* name) const
+    {
+        return readRecord(JoinPath(programFolder, QLatin1String(name) + QStringLiteral(".log")));
+    }
+    QString compiled(const QString& mapName) const { return JoinPath(outputFolder, mapName + ".bsp"); }
+};
+
+} // namespace
+
+class TestWinCompile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void scriptThroughInterpreter_data();
+    void scriptThroughInterpreter();
+    void nameOutsideConsoleCodePage();
+    void compileAndRunFromTheWindow();
+    void editorFromSystemFolder();
+};
+
+void TestWinCompile::initTestCase()
+{
+    QVERIFY2(QFileInfo(standIn()).isFile(), qPrintable(standIn()));
+}
+
+void TestWinCompile::scriptThroughInterpreter_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<bool>("delayedExpansion");
+    QTest::newRow("plain") << "tools"
+                           << "de_test" << false;
+    QTest::newRow("karté through the console's code page") << "tools"
+                                                           << "karté" << false;
+    QTest::newRow("wow!x! with delayed expansion on") << "tools"
+                                                      << "wow!x!" << true;
+    QTest::newRow("program folder v%PATH%w") << "v%PATH%w"
+                                             << "de_test" << false;
+    QTest::newRow("blanks and & ^ ( ) ; , =") << "my tools & (x) ^1"
+                                              << "a b;c,d=e & f^g" << true;
+}
+
+void TestWinCompile::scriptThroughInterpreter()
+{
+    QFETCH(QString, folderName);
+    QFETCH(QString, mapName);
+    QFETCH(bool, delayedExpansion);
+    Workshop w(folderName, mapName);
+    const DelayedExpansion registry(delayedExpansion);
+
+    StartCompile(w.settings(mapName), w.services);
+    QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
+    QTRY_COMPARE_WITH_TIMEOUT(vbc::test::readAll(w.compiled(mapName)), QByteArray("bsp"), kToolTimeout);
+
+    for (const char* name : {"hlcsg", "hlbsp"}) {
+        const Record record = w.tool(name);
+        QCOMPARE(record.arguments.value(record.arguments.size() - 1), mapName + QStringLiteral(".map"));
+        QCOMPARE(record.folder, w.programFolder);
+    }
+}
+
+void TestWinCompile::nameOutsideConsoleCodePage()
+{
+    // A letter of a script the console cannot show would reach the tools as another one.
+    QString mapName;
+    for (const QString& candidate :
+         {QStringLiteral("Карта"), QStringLiteral("χάρτης"), QStringLiteral("ꙮ_map")}) {
+        if (!FirstLetterOutside(CodePage::Console, candidate).isEmpty()) {
+            mapName = candidate;
+            break;
+        }
+    }
+    if (mapName.isEmpty())
+        QSKIP("the console's code page here carries every letter tried");
+    Workshop w(QStringLiteral("tools"), mapName);
+
+    StartCompile(w.settings(mapName), w.services);
+    QCOMPARE(w.messages.shown.size(), 1);
+    QVERIFY2(w.messages.shown[0].contains(QLatin1Char('"') + mapName), qPrintable(w.messages.shown[0]));
+    QVERIFY(!QFileInfo::exists(JoinPath(w.programFolder, QStringLiteral("exec.bat"))));
+    QVERIFY(!QFileInfo::exists(JoinPath(w.programFolder, mapName + QStringLiteral(".map"))));
+}
+
+void TestWinCompile::compileAndRunFromTheWindow()
+{
+    const QString mapName = QStringLiteral("karté");
+    Workshop w(QStringLiteral("Velmora"), mapName);
+    const QString gameFolder = QDir::toNativeSeparators(w.dir.filePath(QStringLiteral("Half-Life")));
+    QDir().mkpath(gameFolder);
+    const QString game = JoinPath(gameFolder, QStringLiteral("hl.exe"));
+    QVERIFY(QFile::copy(standIn(), game));
+
+    Form1 form(w.services);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto field = [&form](const char* name) { return form.findChild<QLineEdit*>(QLatin1String(name)); };
+    field("Text1")->setText(w.sourceMap);
+    form.findChild<QLabel*>(QStringLiteral("Label33"))->setText(mapName);
+    field("Text9")->setText(w.outputFolder);
+    field("Text6")->setText(game);
+    field("Text5")->setText(QStringLiteral("-console -game valve"));
+
+    form.findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
+    QTRY_COMPARE_WITH_TIMEOUT(vbc::test::readAll(w.compiled(mapName)), QByteArray("bsp"), kToolTimeout);
+    QCOMPARE(w.tool("hlcsg").arguments.last(), mapName + QStringLiteral(".map"));
+
+    form.findChild<QAbstractButton*>(QStringLiteral("Command21"))->click();
+    QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
+    const QString gameLog = JoinPath(gameFolder, QStringLiteral("hl.log"));
+    QTRY_VERIFY_WITH_TIMEOUT(!readRecord(gameLog).folder.isEmpty(), kToolTimeout);
+    const Record played = readRecord(gameLog);
+    QCOMPARE(played.folder, gameFolder);
+    QCOMPARE(played.arguments, (QStringList{"+map", mapName, "-console", "-game", "valve"}));
+}
+
+void TestWinCompile::editorFromSystemFolder()
+{
+    // A "notepad.exe" in the current folder and in the program folder comes first in a search.
+    vbc::test::Fixture f;
+    const QString here = QDir::currentPath();
+    const QString besideProgram =
+        JoinPath(QCoreApplication::applicationDirPath(), QStringLiteral("notepad.exe"));
+    QVERIFY(QFile::copy(standIn(), f.path(QStringLiteral("notepad.exe"))));
+    QVERIFY(QFile::copy(standIn(), besideProgram));
+    QVERIFY(QDir::setCurrent(f.dir.path()));
+
+    LaunchRequest request;
+    request.kind = LaunchKind::Editor;
+    request.program = QStringLiteral("notepad");
+    request.arguments = {f.writeFile(QStringLiteral("wad.cfg"))};
+    QString error;
+    const bool started = SystemLauncher().LaunchCommand(request, &error);
+    QStringList editors;
+    for (const auto& [id, path] : ownChildren()) {
+        if (path.endsWith(QLatin1String("\\notepad.exe"), Qt::CaseInsensitive))
+            editors << path.toLower();
+    }
+    endOwnChildren();
+    QDir::setCurrent(here);
+    QFile::remove(besideProgram);
+
+    QVERIFY2(started, qPrintable(error));
+    wchar_t system[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    QCOMPARE(editors,
+             QStringList{(QString::fromWCharArray(system, int(length)) + "\\notepad.exe").toLower()});
+}
+
+QTEST_MAIN(TestWinCompile)
+#include "test_wincompile.moc"
