@@ -758,6 +758,8 @@ void TestCore::compileRefusesNamesScriptCannotCarry()
         f.makeFolder(made);
     else if (value.startsWith(f.dir.path()) && !name.contains(QStringLiteral("gone")))
         f.writeFile(made);
+    if (value.startsWith(f.dir.path()) && !name.contains(QStringLiteral("gone")) && !QFileInfo::exists(value))
+        QSKIP("this system allows no such character in a file name");
     const QHash<QString, QString*> fields = {{"source", &s.SourceMapPath},
                                              {"map", &s.MapName},
                                              {"hull", &s.HullFile},
