@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -25,12 +26,29 @@ namespace {
 
 constexpr TwipsSize kClientSize{13275, 9795};
 
-// One ordinary dialog font for every control, small enough for the widest tab's two columns.
-QFont FormFont()
+// The face of an ordinary dialog, as large as every tab leaves room for: 11 px is the classic dialog
+// face at 96 dpi, and a wider face than that one gets a smaller size.
+constexpr int kLargestPixelSize = 11;
+constexpr int kSmallestPixelSize = 8;
+
+QFont FormFont(int pixelSize)
 {
     QFont font = QApplication::font();
-    font.setPixelSize(10);
+    font.setPixelSize(pixelSize);
     return font;
+}
+
+// Whether every control in a frame lies wholly within it; the frames are sized to their pages. (The
+// pages themselves take their size only once shown.)
+bool Fits(const QTabWidget& tabs)
+{
+    for (const QGroupBox* frame : tabs.findChildren<QGroupBox*>()) {
+        for (const QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!frame->rect().contains(child->geometry()))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -43,7 +61,6 @@ Form1::Form1(Services& services, QWidget* parent)
     // Sizable, with minimise and close but no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(FormFont());
     resize(InPixels(kClientSize));
     createGui();
 
@@ -59,11 +76,20 @@ Form1::~Form1() = default;
 void Form1::createGui()
 {
     // Every control has a fixed place, so none moves when the window is resized.
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    tabs->setGeometry(2, 2, 881, 610);
+    QTabWidget* tabs = nullptr;
+    for (int size = kLargestPixelSize;; --size) {
+        setFont(FormFont(size));
+        m_fields = FormFields();
+        tabs = new QTabWidget(this);
+        tabs->setObjectName(QStringLiteral("SSTab1"));
+        tabs->setGeometry(2, 2, 881, 610);
+        FormBuilder builder(m_fields, font());
+        BuildTabs(builder, *tabs);
+        if (size == kSmallestPixelSize || Fits(*tabs))
+            break;
+        delete tabs;
+    }
     FormBuilder builder(m_fields, font());
-    BuildTabs(builder, *tabs);
 
     auto* mapName = new QLabel(builder.start().MapName, this);
     mapName->setObjectName(QStringLiteral("Label33"));

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QList>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -148,28 +149,24 @@ void BuildGeneral(FormBuilder& b, QWidget* page, QSize pageSize)
     Column column(b, options, 10, 24);
     for (const CheckLine& line : kGeneralChecks)
         column.check(line);
-    constexpr int kDescription = 90;
     column.caption(QStringLiteral("Priority Level:"),
-                   QStringLiteral(" (Run program an altered priority level)            (Default Normal)"),
-                   kDescription);
+                   QStringLiteral(" (Run program an altered priority level)            (Default Normal)"));
     column.row().choice("Option1", {QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")},
                         ChoiceOf<&S::Priority>());
     column.caption(QStringLiteral("Developer Msg:"),
-                   QStringLiteral("(Compile with developer message)             (Default Off)"),
-                   kDescription);
+                   QStringLiteral("(Compile with developer message)             (Default Off)"));
     column.row().choice("Option3",
                         {QStringLiteral("Off"), QStringLiteral("Error"), QStringLiteral("Warning"),
                          QStringLiteral("Info"), QStringLiteral("Fluff"), QStringLiteral("Spam"),
                          QStringLiteral("MegaSpam")},
                         ChoiceOf<&S::DeveloperLevel>());
     column.caption(QStringLiteral("Threads:"),
-                   QStringLiteral("(Manually specify the number of threads to run)"), kDescription);
+                   QStringLiteral("(Manually specify the number of threads to run)"));
     column.row().pair(&S::Threads);
-    column.caption(QStringLiteral("LightData:"), QStringLiteral("(Set custom lightdata maximum (Mb))"),
-                   kDescription);
+    column.caption(QStringLiteral("LightData:"), QStringLiteral("(Set custom lightdata maximum (Mb))"));
     column.row().pair(&S::LightData, QStringLiteral("Mb"));
-    column.caption(QStringLiteral("TexData:"), QStringLiteral("(Alter maximum texture memory limit (in Kb))"),
-                   kDescription);
+    column.caption(QStringLiteral("TexData:"),
+                   QStringLiteral("(Alter maximum texture memory limit (in Kb))"));
     column.row().pair(&S::TexData, QStringLiteral("Kb"));
 }
 
@@ -177,9 +174,9 @@ void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
 {
     QGroupBox* frame = FillingFrame(b, page, pageSize, 4, QStringLiteral("CSG Compiling Options"));
     Column left(b, frame, 10, 24);
+    QList<QWidget*> checks;
     for (const CheckLine& line : kCsgChecks)
-        left.check(line);
-    const int rightX = left.right() + 10;
+        checks << left.check(line);
 
     left.caption(Text("BrushUnion:                (Threshold to warn about overlapping brushes (in %))"));
     left.row().pair(&S::BrushUnion, QStringLiteral("%"));
@@ -203,8 +200,13 @@ void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
     left.caption(Text("WadConfig:              (Use a custom wad configuration in the wad.cfg custom wad "
                       "configuration file)"));
     left.row().label(QStringLiteral("Name:")).box("Text15", 200, &S::WadConfig);
+    left.align();
 
-    // The wad include list stands in the right-hand column, level with the first check box.
+    // The wad include list stands in the right-hand column, level with the first check box, right of
+    // the check boxes; the lines below them reach under it.
+    int rightX = 0;
+    for (const QWidget* check : std::as_const(checks))
+        rightX = std::max(rightX, check->geometry().right() + 10);
     Column right(b, frame, rightX, 24);
     right.caption(Text("WadInclude       (Place textures used from wad specified into bsp)"));
     QGroupBox* wads = b.frame(frame, QRect(rightX, right.y() + 2, 330, 176));
