@@ -184,6 +184,53 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Each dialog opens active with the keyboard at its first control, so that the keys work at once.
+    void dialogsTakeTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("intensity") << "Command49"
+                                   << "Form4"
+                                   << "Slider1(0)";
+        QTest::newRow("colour") << "Command50"
+                                << "Form5"
+                                << "Slider1(0)";
+        QTest::newRow("folder picker") << "Command5"
+                                       << "Form2"
+                                       << "Dir1";
+    }
+
+    void dialogsTakeTheKeyboard()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, dialog);
+        QFETCH(QString, focus);
+        Window window;
+        window.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window.form));
+        control<QAbstractButton>(&window.form, opener)->click();
+        QPointer<QWidget> opened;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == dialog && widget->isVisible())
+                opened = widget;
+        }
+        QVERIFY(opened);
+        QTRY_COMPARE(QApplication::activeWindow(), opened.data());
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(QApplication::focusWidget()->window(), opened.data());
+
+        if (auto* slider = qobject_cast<QSlider*>(QApplication::focusWidget())) {
+            const int before = slider->value();
+            QTest::keyClick(slider, Qt::Key_Up);
+            QCOMPARE(slider->value(), qMax(before - 1, 0));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(opened.isNull());
+        QVERIFY(window.form.isEnabled());
+    }
+
     void intensityPositions_data()
     {
         QTest::addColumn<int>("position");

@@ -154,6 +154,12 @@ void ColourWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void ColourWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    TakeKeyboard(*this, *m_sliders[0]);
+}
+
 void ColourWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -54,4 +54,10 @@ void CentreOnScreen(QWidget& window, const QScreen* screen)
     window.move(placed.topLeft());
 }
 
+void TakeKeyboard(QWidget& dialog, QWidget& first)
+{
+    dialog.activateWindow();
+    first.setFocus(Qt::ActiveWindowFocusReason);
+}
+
 } // namespace vbc

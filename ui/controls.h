@@ -58,4 +58,8 @@ void SetTextColour(QWidget& widget, const QColor& colour);
 // none is given).
 void CentreOnScreen(QWidget& window, const QScreen* screen = nullptr);
 
+// Makes a dialog that is being shown the active window, with the keyboard at `first`: the window that
+// opened it is disabled and cannot hold the keyboard for it.
+void TakeKeyboard(QWidget& dialog, QWidget& first);
+
 } // namespace vbc

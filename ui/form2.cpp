@@ -125,6 +125,12 @@ void Form2::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void Form2::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    TakeKeyboard(*this, *m_dir1);
+}
+
 // However the picker is closed, the main window must not stay disabled.
 void Form2::closeEvent(QCloseEvent* event)
 {
