@@ -231,6 +231,39 @@ private slots:
         QVERIFY(window.form.isEnabled());
     }
 
+    // The channel looks the same above the thumb as below it, wherever the thumb stands: nothing fills
+    // from one end, which would read against the value.
+    void slidersHaveNoFill_data()
+    {
+        QTest::addColumn<int>("position");
+        for (int position : {0, 60, 128, 200, 255})
+            QTest::addRow("position %d", position) << position;
+    }
+
+    void slidersHaveNoFill()
+    {
+        QFETCH(int, position);
+        Window window;
+        QWidget* dialog = open(window, 1);
+        QVERIFY(dialog);
+        auto* slider = control<QSlider>(dialog, "Slider1(1)");
+        slider->setValue(position);
+        const QImage image = slider->grab().toImage();
+        const int length = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
+        const int thumb = handleCentre(slider).y();
+        const int x = slider->width() / 2;
+        QList<QColor> channel;
+        for (int y = length; y < slider->height() - length; y += 4) {
+            if (qAbs(y - thumb) > length)
+                channel << image.pixelColor(x, y);
+        }
+        QVERIFY(channel.size() > 10);
+        for (const QColor& colour : std::as_const(channel))
+            QCOMPARE(colour, channel.constFirst());
+        QVERIFY(channel.constFirst() != slider->palette().color(QPalette::Highlight));
+        finish(dialog, Closing::Cancel);
+    }
+
     void intensityPositions_data()
     {
         QTest::addColumn<int>("position");
