@@ -6,15 +6,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 
 using namespace vbc;
 using vbc::test::Fixture;
@@ -67,6 +70,8 @@ private slots:
     void realDialog();
     void wadList_data();
     void wadList();
+    void dropOnTheWindow_data();
+    void dropOnTheWindow();
 
     void folderPickerOk_data();
     void folderPickerOk();
@@ -207,6 +212,59 @@ void TestPickers::mapName()
     // Typing another path leaves the name as picked.
     source->setText(m_fixture->path("other.map"));
     QCOMPARE(mapName->text(), expected);
+}
+
+void TestPickers::dropOnTheWindow_data()
+{
+    QTest::addColumn<QStringList>("files"); // written in the temporary folder; a name ending in / is a folder
+    QTest::addColumn<QString>("mapName");   // empty: the drop is refused
+    QTest::newRow("a map") << QStringList{"maps/de_drop.map"} << "de_drop";
+    QTest::newRow("upper-case extension") << QStringList{"maps/Arena.MAP"} << "Arena";
+    QTest::newRow("a text file") << QStringList{"maps/notes.txt"} << "";
+    QTest::newRow("two maps") << QStringList{"maps/a.map", "maps/b.map"} << "";
+    QTest::newRow("a folder named as a map") << QStringList{"maps/folder.map/"} << "";
+}
+
+// A map dropped on the window does what picking it with the source map's "..." does: the same box, the
+// same map name, and the same start folder for the next pick. Anything else changes nothing.
+void TestPickers::dropOnTheWindow()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, mapName);
+    QList<QUrl> urls;
+    for (const QString& file : files) {
+        const QString path = file.endsWith('/') ? m_fixture->makeFolder(file) : m_fixture->writeFile(file);
+        urls << QUrl::fromLocalFile(QDir::fromNativeSeparators(path));
+    }
+    const QString mapFolder = m_fixture->makeFolder("map folder");
+    QLineEdit* mapFolderBox = m_form->fields().box(&CompileSettings::MapFilesFolder);
+    mapFolderBox->setText(mapFolder);
+    auto* source = control<QLineEdit>("Text1");
+    auto* name = control<QLabel>("Label33");
+    source->setText("before");
+
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(m_form.get(), &enter);
+    QCOMPARE(enter.isAccepted(), !mapName.isEmpty());
+    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &drop);
+
+    if (mapName.isEmpty()) {
+        QCOMPARE(source->text(), QStringLiteral("before"));
+        QCOMPARE(name->text(), QStringLiteral("Label33"));
+        return;
+    }
+    QCOMPARE(source->text(), m_fixture->path(files.constFirst()));
+    QCOMPARE(name->text(), mapName);
+    // The next pick starts where a pick of the map would have left it, with the map folder.
+    mapFolderBox->clear();
+    click("Command2");
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.constFirst().initialFolder, mapFolder);
+    QCOMPARE(source->text(), m_fixture->path(files.constFirst())); // that pick was cancelled
 }
 
 void TestPickers::initialFolder_data()

@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -62,6 +64,7 @@ Form1::Form1(Services& services, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(InPixels(kClientSize));
+    setAcceptDrops(true);
     createGui();
 
     InstallCustomPairRule(*this, m_fields.pairs);
@@ -128,6 +131,22 @@ void Form1::showEvent(QShowEvent* event)
         QTimer::singleShot(0, &m_installedTools, &InstalledTools::ask);
     }
     QWidget::showEvent(event);
+}
+
+// Only a map is taken; anything else is refused while it is dragged over the window.
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_mapDrop && event->mimeData() && !DroppedMap(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event)
+{
+    const QString map = event->mimeData() ? DroppedMap(*event->mimeData()) : QString();
+    if (!m_mapDrop || map.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_mapDrop(map);
 }
 
 void Form1::closeEvent(QCloseEvent* event)
