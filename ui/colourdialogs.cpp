@@ -93,8 +93,7 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(InPixels(layout.client));
 
-    QFont letterFont(QStringLiteral("MS Sans Serif"));
-    letterFont.setPointSizeF(9.75);
+    const QFont letterFont = ClassicFont(9.75);
     static const char* const letters[3] = {"R", "G", "B"};
     for (int i = 0; i < 3; ++i) {
         const int left = layout.columnLefts[i];
