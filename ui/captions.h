@@ -34,38 +34,39 @@ private:
     QList<int> m_starts;
 };
 
-class CaptionLabel : public QLabel
+// A control whose caption can be drawn in parts.
+template <typename Control> class InColumns : public Control
 {
 public:
-    using QLabel::QLabel;
+    using Control::Control;
     CaptionColumns& columns() { return m_columns; }
     const CaptionColumns& columns() const { return m_columns; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override { return this->sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
     CaptionColumns m_columns;
 };
 
-class CaptionCheckBox : public QCheckBox
+class CaptionLabel : public InColumns<QLabel>
 {
 public:
-    using QCheckBox::QCheckBox;
-    CaptionColumns& columns() { return m_columns; }
-    const CaptionColumns& columns() const { return m_columns; }
-    // Where the caption starts, right of the box and its spacing.
-    int textLeft() const;
+    using InColumns::InColumns;
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
 
-private:
-    CaptionColumns m_columns;
+class CaptionCheckBox : public InColumns<QCheckBox>
+{
+public:
+    using InColumns::InColumns;
+    // Where the caption starts, right of the box and its spacing.
+    int textLeft() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A frame with its caption set into its top line, which breaks for it, whatever the style draws a
