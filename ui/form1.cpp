@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -38,19 +37,6 @@ QFont FormFont(int pixelSize)
     QFont font = QApplication::font();
     font.setPixelSize(pixelSize);
     return font;
-}
-
-// Whether every control in a frame lies wholly within it; the frames are sized to their pages. (The
-// pages themselves take their size only once shown.)
-bool Fits(const QTabWidget& tabs)
-{
-    for (const QGroupBox* frame : tabs.findChildren<QGroupBox*>()) {
-        for (const QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!frame->rect().contains(child->geometry()))
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -79,16 +65,21 @@ Form1::~Form1() = default;
 void Form1::createGui()
 {
     // Every control has a fixed place, so none moves when the window is resized.
+    constexpr QRect kTabsPlace(2, 2, 881, 610);
+    // The widest page decides whether the largest size fits; where it does not, the next size down is made
+    // and checked whole, and so on.
+    const int start = WidestPageFits(FormFont(kLargestPixelSize), kTabsPlace.size()) ? kLargestPixelSize
+                                                                                     : kLargestPixelSize - 1;
     QTabWidget* tabs = nullptr;
-    for (int size = kLargestPixelSize;; --size) {
+    for (int size = start;; --size) {
         setFont(FormFont(size));
         m_fields = FormFields();
         tabs = new QTabWidget(this);
         tabs->setObjectName(QStringLiteral("SSTab1"));
-        tabs->setGeometry(2, 2, 881, 610);
+        tabs->setGeometry(kTabsPlace);
         FormBuilder builder(m_fields, font());
         BuildTabs(builder, *tabs);
-        if (size == kSmallestPixelSize || Fits(*tabs))
+        if (size == kSmallestPixelSize || FitsInFrames(*tabs))
             break;
         delete tabs;
     }

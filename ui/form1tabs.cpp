@@ -119,11 +119,15 @@ QGroupBox* FillingFrame(FormBuilder& b, QWidget* page, QSize pageSize, int margi
     return b.frame(page, QRect(QPoint(margin, margin), pageSize - QSize(2 * margin, 2 * margin)), title);
 }
 
-void PairLines(Column& column, const PairLine* begin, const PairLine* end)
+// Caption lines with their pair rows; only the captions when the rows are left out.
+void PairLines(Column& column, const PairLine* begin, const PairLine* end, bool rows = true)
 {
     for (const PairLine* line = begin; line != end; ++line) {
         column.caption(Text(line->caption));
-        column.row().pair(line->field, line->unit ? Text(line->unit) : QString());
+        if (rows)
+            column.row().pair(line->field, line->unit ? Text(line->unit) : QString());
+        else
+            column.row();
     }
 }
 
@@ -252,24 +256,29 @@ void BuildVis(FormBuilder& b, QWidget* page, QSize pageSize)
     column.row().pair(&S::MaxDistance);
 }
 
-void BuildRadPage1(FormBuilder& b, QWidget* page, QSize pageSize)
+// The widest page: its two columns need nearly all of its width. Without its rows it still has every
+// caption where the full page has it.
+void BuildRadPage1(FormBuilder& b, QWidget* page, QSize pageSize, bool rows = true)
 {
-    // The two columns need nearly all of the page's width.
     QGroupBox* frame = FillingFrame(b, page, pageSize, 1, QString());
     Column left(b, frame, 4, 10);
     for (const CheckLine& line : kRadChecks)
         left.check(line);
-    const int rightX = left.right() + 4;
     left.caption(Text("Compiling Quality:     (Normal For Testing Purposes, Extra For Final Releases)"));
-    left.row().choice("Option13", {QStringLiteral("Normal"), QStringLiteral("Extra")},
-                      ChoiceOf<&S::RadQuality>());
+    Row quality = left.row();
     left.caption(Text("Bounce:                       (Set number of radiosity bounces)"));
-    left.row().pair(&S::Bounce);
+    Row bounce = left.row();
     left.caption(Text("Chop:                           (Set radiosity patch size for normal textures)"));
-    left.row().pair(&S::Chop);
+    Row chop = left.row();
+    if (rows) {
+        quality.choice("Option13", {QStringLiteral("Normal"), QStringLiteral("Extra")},
+                       ChoiceOf<&S::RadQuality>());
+        bounce.pair(&S::Bounce);
+        chop.pair(&S::Chop);
+    }
 
-    Column right(b, frame, rightX, 10);
-    PairLines(right, std::begin(kRadPage1Right), std::end(kRadPage1Right));
+    Column right(b, frame, left.right() + 4, 10);
+    PairLines(right, std::begin(kRadPage1Right), std::end(kRadPage1Right), rows);
 }
 
 void BuildRadPage2(FormBuilder& b, QWidget* page, QSize pageSize)
@@ -311,6 +320,29 @@ void BuildPaths(FormBuilder& b, QWidget* page)
 }
 
 } // namespace
+
+bool WidestPageFits(const QFont& font, QSize tabsSize)
+{
+    QWidget scratch;
+    scratch.setFont(font);
+    FormFields fields;
+    FormBuilder builder(fields, font);
+    const QSize pageSize = tabsSize - kTabFrame - QSize(4, 30) - kTabFrame;
+    BuildRadPage1(builder, &scratch, pageSize, false);
+    return FitsInFrames(scratch);
+}
+
+// (Every control counts, shown or not: none is shown while the window is being made.)
+bool FitsInFrames(const QWidget& holder)
+{
+    for (const QGroupBox* frame : holder.findChildren<QGroupBox*>()) {
+        for (const QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!frame->rect().contains(child->geometry()))
+                return false;
+        }
+    }
+    return true;
+}
 
 void BuildTabs(FormBuilder& builder, QTabWidget& tabs)
 {
