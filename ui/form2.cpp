@@ -44,6 +44,7 @@ void Form2::createGui()
     m_dir1->setColumnCount(1);
     m_dir1->setRootIsDecorated(false);
     m_dir1->setItemsExpandable(false);
+    m_dir1->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
     m_dir1->setUniformRowHeights(true);
     m_dir1->installEventFilter(this);
     PlaceInTwips(*m_dir1, {120, 120, 4335, 5490});
