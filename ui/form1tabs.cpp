@@ -290,12 +290,18 @@ void BuildRadPage2(FormBuilder& b, QWidget* page, QSize pageSize)
     FileRow(column, "Text37", &S::LightsFile, "Command56", "Command55");
 }
 
+// The RAD tab's own tab control, under its "Perform Rad" box.
+QRect RadPagesPlace(QSize pageSize)
+{
+    return QRect(2, 28, pageSize.width() - 4, pageSize.height() - 30);
+}
+
 void BuildRad(FormBuilder& b, QWidget* page, QSize pageSize)
 {
     b.check(page, 10, 6, {"Check5", "Perform Rad", &S::PerformRad});
     auto* pages = new QTabWidget(page);
     pages->setObjectName(QStringLiteral("SSTab2"));
-    pages->setGeometry(2, 28, pageSize.width() - 4, pageSize.height() - 30);
+    pages->setGeometry(RadPagesPlace(pageSize));
     const QSize innerSize = pages->size() - kTabFrame;
     BuildRadPage1(b, AddPage(*pages, QStringLiteral("Page 1")), innerSize);
     BuildRadPage2(b, AddPage(*pages, QStringLiteral("Page 2")), innerSize);
@@ -327,8 +333,7 @@ bool WidestPageFits(const QFont& font, QSize tabsSize)
     scratch.setFont(font);
     FormFields fields;
     FormBuilder builder(fields, font);
-    const QSize pageSize = tabsSize - kTabFrame - QSize(4, 30) - kTabFrame;
-    BuildRadPage1(builder, &scratch, pageSize, false);
+    BuildRadPage1(builder, &scratch, RadPagesPlace(tabsSize - kTabFrame).size() - kTabFrame, false);
     return FitsInFrames(scratch);
 }
 
