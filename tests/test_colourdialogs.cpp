@@ -184,6 +184,86 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Each dialog opens active with the keyboard at its first control, so that the keys work at once.
+    void dialogsTakeTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("intensity") << "Command49"
+                                   << "Form4"
+                                   << "Slider1(0)";
+        QTest::newRow("colour") << "Command50"
+                                << "Form5"
+                                << "Slider1(0)";
+        QTest::newRow("folder picker") << "Command5"
+                                       << "Form2"
+                                       << "Dir1";
+    }
+
+    void dialogsTakeTheKeyboard()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, dialog);
+        QFETCH(QString, focus);
+        Window window;
+        window.form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window.form));
+        control<QAbstractButton>(&window.form, opener)->click();
+        QPointer<QWidget> opened;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == dialog && widget->isVisible())
+                opened = widget;
+        }
+        QVERIFY(opened);
+        QTRY_COMPARE(QApplication::activeWindow(), opened.data());
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(QApplication::focusWidget()->window(), opened.data());
+
+        if (auto* slider = qobject_cast<QSlider*>(QApplication::focusWidget())) {
+            const int before = slider->value();
+            QTest::keyClick(slider, Qt::Key_Up);
+            QCOMPARE(slider->value(), qMax(before - 1, 0));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(opened.isNull());
+        QVERIFY(window.form.isEnabled());
+    }
+
+    // The channel looks the same above the thumb as below it, wherever the thumb stands: nothing fills
+    // from one end, which would read against the value.
+    void slidersHaveNoFill_data()
+    {
+        QTest::addColumn<int>("position");
+        for (int position : {0, 60, 128, 200, 255})
+            QTest::addRow("position %d", position) << position;
+    }
+
+    void slidersHaveNoFill()
+    {
+        QFETCH(int, position);
+        Window window;
+        QWidget* dialog = open(window, 1);
+        QVERIFY(dialog);
+        auto* slider = control<QSlider>(dialog, "Slider1(1)");
+        slider->setValue(position);
+        const QImage image = slider->grab().toImage();
+        const int length = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
+        const int thumb = handleCentre(slider).y();
+        const int x = slider->width() / 2;
+        QList<QColor> channel;
+        for (int y = length; y < slider->height() - length; y += 4) {
+            if (qAbs(y - thumb) > length)
+                channel << image.pixelColor(x, y);
+        }
+        QVERIFY(channel.size() > 10);
+        for (const QColor& colour : std::as_const(channel))
+            QCOMPARE(colour, channel.constFirst());
+        QVERIFY(channel.constFirst() != slider->palette().color(QPalette::Highlight));
+        finish(dialog, Closing::Cancel);
+    }
+
     void intensityPositions_data()
     {
         QTest::addColumn<int>("position");

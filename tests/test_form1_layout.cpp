@@ -1,3 +1,4 @@
+#include "captions.h"
 #include "compileaction.h"
 #include "form1.h"
 #include "form1support.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -42,6 +44,9 @@ private slots:
     void window();
     void controlsStayWhenResized();
     void controlsFitAndDoNotOverlap();
+    void captionColumns_data();
+    void captionColumns();
+    void frameCaptionsInTheTopLine();
 };
 
 void TestForm1Layout::checkBoxes_data()
@@ -515,6 +520,142 @@ void TestForm1Layout::controlsFitAndDoNotOverlap()
             }
         }
     }
+}
+
+void TestForm1Layout::captionColumns_data()
+{
+    QTest::addColumn<QString>("page");
+    // For each column of lines on the page, left to right: how many lines it has and how many columns
+    // their parts make.
+    QTest::addColumn<QList<QPoint>>("linesAndColumns");
+    QTest::newRow("General") << "General" << QList<QPoint>{{10, 3}};
+    QTest::newRow("CSG") << "CSG" << QList<QPoint>{{14, 3}, {1, 2}};
+    QTest::newRow("BSP") << "BSP" << QList<QPoint>{{8, 3}};
+    QTest::newRow("VIS") << "VIS" << QList<QPoint>{{2, 2}};
+    QTest::newRow("RAD/Page 1") << "RAD/Page 1" << QList<QPoint>{{17, 3}, {10, 2}};
+    QTest::newRow("RAD/Page 2") << "RAD/Page 2" << QList<QPoint>{{8, 2}};
+}
+
+// The parts of the captions (what stands between runs of blanks) start at one x for each column of a
+// column of lines, and none runs into the next or out of its control.
+void TestForm1Layout::captionColumns()
+{
+    QFETCH(QString, page);
+    QFETCH(QList<QPoint>, linesAndColumns);
+    Window w;
+    ShowWindow(w.form);
+    QWidget* holder = Page(w.form, page);
+    QVERIFY(holder);
+    Reveal(holder);
+
+    // A line's parts in the coordinates of its frame, keyed by the x of the bullet that heads the line.
+    struct Part
+    {
+        QString text;
+        int left;
+        int right;
+    };
+    QMap<int, QMap<int, QList<Part>>> lines; // bullet x -> line y -> parts, left to right
+    const QList<QWidget*> bullets = holder->findChildren<QWidget*>(QRegularExpression("^Shape1\\(\\d+\\)$"));
+    for (QWidget* control : holder->findChildren<QWidget*>()) {
+        if (OwningPage(control) != holder ||
+            !(qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control)))
+            continue;
+        const QWidget* head = nullptr;
+        for (QWidget* bullet : bullets) {
+            if (bullet->parentWidget() == control->parentWidget() && bullet->x() < control->x() &&
+                qAbs(bullet->geometry().center().y() - control->geometry().center().y()) <= 2 &&
+                (!head || bullet->x() > head->x()))
+                head = bullet;
+        }
+        if (!head)
+            continue;
+        const QString text = control->property("text").toString();
+        const QStringList parts = CaptionParts(text);
+        QList<int> starts = CaptionPartStarts(*control);
+        if (starts.isEmpty()) {
+            QVERIFY2(parts.size() == 1, qPrintable(text + " is drawn whole"));
+            starts << (qobject_cast<QCheckBox*>(control) ? control->width() - control->sizeHint().width()
+                                                         : 0);
+        }
+        QCOMPARE(starts.size(), parts.size());
+        QList<Part>& line = lines[head->x()][head->y()];
+        for (int i = 0; i < parts.size(); ++i) {
+            const int left = control->x() + starts[i];
+            const int right = left + control->fontMetrics().horizontalAdvance(parts[i]);
+            QVERIFY2(right <= control->geometry().right() + 1, qPrintable(text + " runs out of its control"));
+            line.append({parts[i], left, right});
+        }
+        std::sort(line.begin(), line.end(), [](const Part& a, const Part& b) { return a.left < b.left; });
+    }
+
+    QList<QPoint> found;
+    for (const QMap<int, QList<Part>>& column : std::as_const(lines)) {
+        QMap<int, int> columnX; // part index -> x shared by the lines
+        int columns = 0;
+        for (const QList<Part>& line : column) {
+            columns = std::max(columns, int(line.size()));
+            for (int i = 0; i < line.size(); ++i) {
+                if (i > 0)
+                    QVERIFY2(line[i - 1].right < line[i].left,
+                             qPrintable(line[i - 1].text + " runs into " + line[i].text));
+                if (i == 0)
+                    continue;
+                if (!columnX.contains(i))
+                    columnX[i] = line[i].left;
+                QVERIFY2(line[i].left == columnX[i], qPrintable(QStringLiteral("%1 starts at %2, not %3")
+                                                                    .arg(line[i].text)
+                                                                    .arg(line[i].left)
+                                                                    .arg(columnX[i])));
+            }
+        }
+        found << QPoint(int(column.size()), columns);
+    }
+    QCOMPARE(found, linesAndColumns);
+}
+
+// Each caption breaks the top line of its frame: the line runs left and right of the caption, at the
+// caption's middle, and not through it.
+void TestForm1Layout::frameCaptionsInTheTopLine()
+{
+    Window w;
+    ShowWindow(w.form);
+    const QList<QGroupBox*> frames = w.form.findChildren<QGroupBox*>();
+    int titled = 0;
+    for (QGroupBox* frame : frames) {
+        if (frame->title().isEmpty())
+            continue;
+        ++titled;
+        Reveal(frame);
+        const QImage image = frame->grab().toImage();
+        const QFontMetrics metrics = frame->fontMetrics();
+        const QColor background = image.pixelColor(frame->width() - 10, frame->height() - 10);
+        // The first row from the top with ink at the frame's right end is its top line.
+        int top = -1;
+        for (int y = 0; y < metrics.height() && top < 0; ++y) {
+            if (image.pixelColor(frame->width() - 10, y) != background)
+                top = y;
+        }
+        QVERIFY2(top > 0 && top < metrics.height(),
+                 qPrintable(frame->title() + ": no top line beside its caption"));
+        QVERIFY2(image.pixelColor(3, top) != background, qPrintable(frame->title()));
+        // The line breaks just before the caption and just after it.
+        const auto breaksWithin = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                if (image.pixelColor(x, top) == background && image.pixelColor(x + 1, top) == background)
+                    return true;
+            }
+            return false;
+        };
+        const int captionRight = 10 + metrics.horizontalAdvance(frame->title());
+        QVERIFY2(breaksWithin(4, 14), qPrintable(frame->title() + ": the line runs into its caption"));
+        QVERIFY2(breaksWithin(captionRight - 2, captionRight + 8),
+                 qPrintable(frame->title() + ": the line runs into its caption's end"));
+        // No line stands above the caption.
+        for (int y = 0; y < top; ++y)
+            QCOMPARE(image.pixelColor(frame->width() - 10, y), background);
+    }
+    QCOMPARE(titled, 5);
 }
 
 QTEST_MAIN(TestForm1Layout)

@@ -191,6 +191,8 @@ private slots:
             QVERIFY2(label, name);
             QVERIFY(label->text().size() > 10);
             QVERIFY(label->font().bold());
+            QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+            QCOMPARE(label->font().pointSizeF(), 9.75);
             QCOMPARE(label->alignment(), Qt::AlignCenter);
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         }

@@ -6,15 +6,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QUrl>
 
 using namespace vbc;
 using vbc::test::Fixture;
@@ -67,10 +71,16 @@ private slots:
     void realDialog();
     void wadList_data();
     void wadList();
+    void dropOnTheWindow_data();
+    void dropOnTheWindow();
 
     void folderPickerOk_data();
     void folderPickerOk();
     void folderPickerMoved();
+    void folderRows_data();
+    void folderRows();
+    void folderPickerAnswer_data();
+    void folderPickerAnswer();
     void folderPickerDismissed_data();
     void folderPickerDismissed();
 
@@ -207,6 +217,59 @@ void TestPickers::mapName()
     // Typing another path leaves the name as picked.
     source->setText(m_fixture->path("other.map"));
     QCOMPARE(mapName->text(), expected);
+}
+
+void TestPickers::dropOnTheWindow_data()
+{
+    QTest::addColumn<QStringList>("files"); // written in the temporary folder; a name ending in / is a folder
+    QTest::addColumn<QString>("mapName");   // empty: the drop is refused
+    QTest::newRow("a map") << QStringList{"maps/de_drop.map"} << "de_drop";
+    QTest::newRow("upper-case extension") << QStringList{"maps/Arena.MAP"} << "Arena";
+    QTest::newRow("a text file") << QStringList{"maps/notes.txt"} << "";
+    QTest::newRow("two maps") << QStringList{"maps/a.map", "maps/b.map"} << "";
+    QTest::newRow("a folder named as a map") << QStringList{"maps/folder.map/"} << "";
+}
+
+// A map dropped on the window does what picking it with the source map's "..." does: the same box, the
+// same map name, and the same start folder for the next pick. Anything else changes nothing.
+void TestPickers::dropOnTheWindow()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, mapName);
+    QList<QUrl> urls;
+    for (const QString& file : files) {
+        const QString path = file.endsWith('/') ? m_fixture->makeFolder(file) : m_fixture->writeFile(file);
+        urls << QUrl::fromLocalFile(QDir::fromNativeSeparators(path));
+    }
+    const QString mapFolder = m_fixture->makeFolder("map folder");
+    QLineEdit* mapFolderBox = m_form->fields().box(&CompileSettings::MapFilesFolder);
+    mapFolderBox->setText(mapFolder);
+    auto* source = control<QLineEdit>("Text1");
+    auto* name = control<QLabel>("Label33");
+    source->setText("before");
+
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(m_form.get(), &enter);
+    QCOMPARE(enter.isAccepted(), !mapName.isEmpty());
+    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_form.get(), &drop);
+
+    if (mapName.isEmpty()) {
+        QCOMPARE(source->text(), QStringLiteral("before"));
+        QCOMPARE(name->text(), QStringLiteral("Label33"));
+        return;
+    }
+    QCOMPARE(source->text(), m_fixture->path(files.constFirst()));
+    QCOMPARE(name->text(), mapName);
+    // The next pick starts where a pick of the map would have left it, with the map folder.
+    mapFolderBox->clear();
+    click("Command2");
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.constFirst().initialFolder, mapFolder);
+    QCOMPARE(source->text(), m_fixture->path(files.constFirst())); // that pick was cancelled
 }
 
 void TestPickers::initialFolder_data()
@@ -456,6 +519,130 @@ void TestPickers::folderPickerOk()
         QCOMPARE(control<QLineEdit>(name)->text(), name == box ? start : QStringLiteral("before"));
 }
 
+namespace {
+
+// The rows of the folder list from the top: each folder's name, indented two blanks a level.
+QStringList rowsOf(const QTreeWidget& list)
+{
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&list)); *it; ++it) {
+        int depth = 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        rows << QString(2 * depth, QLatin1Char(' ')) + (*it)->text(0);
+    }
+    return rows;
+}
+
+QTreeWidgetItem* folderRow(QTreeWidget& list, const QString& name)
+{
+    for (QTreeWidgetItemIterator it(&list); *it; ++it) {
+        if ((*it)->text(0) == name)
+            return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestPickers::folderRows_data()
+{
+    QTest::addColumn<QString>("open");      // within the temporary folder
+    QTest::addColumn<QStringList>("below"); // the rows after the open folder's, as indented
+    QTest::newRow("nested, with sub-folders") << "a/b" << QStringList{"c", "D", "e f"};
+    QTest::newRow("without sub-folders") << "a/b/c" << QStringList{};
+    QTest::newRow("one level down") << "a" << QStringList{"b", "x"};
+}
+
+// The list shows the drive's root, each folder down to the open one, and the open folder's sub-folders
+// in name order; no sibling of a folder above, and no file.
+void TestPickers::folderRows()
+{
+    QFETCH(QString, open);
+    QFETCH(QStringList, below);
+    for (const char* folder : {"a/b/c", "a/b/D", "a/b/e f", "a/x/y"})
+        m_fixture->makeFolder(folder);
+    m_fixture->writeFile("a/b/file.txt");
+    QVERIFY(QDir::setCurrent(m_fixture->path(open)));
+    click("Command4");
+    Form2* picker = openFolderPicker();
+    QVERIFY(picker);
+    auto* list = picker->findChild<QTreeWidget*>("Dir1");
+    QVERIFY(list);
+
+    QStringList expected;
+    QStringList chain;
+    QDir up(QDir::fromNativeSeparators(m_fixture->path(open)));
+    do
+        chain.prepend(QFileInfo(up.absolutePath()).fileName().isEmpty()
+                          ? QDir::toNativeSeparators(up.absolutePath())
+                          : QFileInfo(up.absolutePath()).fileName());
+    while (up.cdUp());
+    for (int i = 0; i < chain.size(); ++i)
+        expected << QString(2 * i, QLatin1Char(' ')) + chain[i];
+    for (const QString& folder : below)
+        expected << QString(2 * chain.size(), QLatin1Char(' ')) + folder;
+    QCOMPARE(rowsOf(*list), expected);
+    QCOMPARE(list->currentItem()->text(0), chain.constLast());
+    QCOMPARE(picker->currentPath(), m_fixture->path(open));
+    picker->findChild<QAbstractButton*>("Command2")->click();
+}
+
+void TestPickers::folderPickerAnswer_data()
+{
+    QTest::addColumn<QStringList>("actions"); // "click:row", "double:row" or "key:Down"/"key:Return"
+    QTest::addColumn<QString>("answer");      // within the temporary folder
+    QTest::newRow("nothing") << QStringList{} << "a/b";
+    QTest::newRow("a click on a sub-folder") << QStringList{"click:c"} << "a/b";
+    QTest::newRow("a click on a folder above") << QStringList{"click:a"} << "a/b";
+    QTest::newRow("a double click on a sub-folder") << QStringList{"double:c"} << "a/b/c";
+    QTest::newRow("a double click on a folder above") << QStringList{"double:a"} << "a";
+    QTest::newRow("opened, then a click elsewhere") << QStringList{"double:c", "click:a"} << "a/b/c";
+    QTest::newRow("arrow down only") << QStringList{"key:Down"} << "a/b";
+    QTest::newRow("arrow down and Enter") << QStringList{"key:Down", "key:Return"} << "a/b/c";
+    QTest::newRow("up twice and Enter") << QStringList{"key:Up", "key:Up", "key:Return"} << "";
+}
+
+// "Ok" answers the folder open in the list; a click only moves among the rows.
+void TestPickers::folderPickerAnswer()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QString, answer);
+    m_fixture->makeFolder("a/b/c");
+    m_fixture->makeFolder("a/b/d");
+    QVERIFY(QDir::setCurrent(m_fixture->path("a/b")));
+    m_form->show();
+    click("Command5");
+    QPointer<Form2> picker = openFolderPicker();
+    QVERIFY(picker);
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    auto* list = picker->findChild<QTreeWidget*>("Dir1");
+    QVERIFY(list);
+    for (const QString& action : std::as_const(actions)) {
+        const QString what = action.section(':', 0, 0);
+        const QString arg = action.section(':', 1);
+        if (what == "key") {
+            QTest::keyClick(list, arg == "Down" ? Qt::Key_Down : arg == "Up" ? Qt::Key_Up : Qt::Key_Return);
+        } else {
+            QTreeWidgetItem* row = folderRow(*list, arg);
+            QVERIFY2(row, qPrintable(arg));
+            const QPoint at = list->visualItemRect(row).center();
+            // A double click is a click, then the second press that makes it double.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            if (what == "double")
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCoreApplication::processEvents();
+    }
+    // Up twice from the open folder reaches the folder two above it.
+    const QString expected =
+        answer.isEmpty() ? QDir::toNativeSeparators(QFileInfo(m_fixture->dir.path()).absoluteFilePath())
+                         : m_fixture->path(answer);
+    QCOMPARE(picker->currentPath(), expected);
+    picker->findChild<QAbstractButton*>("Command1")->click();
+    QCOMPARE(control<QLineEdit>("Text8")->text(), expected);
+}
+
 void TestPickers::folderPickerMoved()
 {
     QVERIFY(QDir::setCurrent(m_fixture->makeFolder("start")));
@@ -463,10 +650,7 @@ void TestPickers::folderPickerMoved()
     click("Command5");
     Form2* picker = openFolderPicker();
     QVERIFY(picker);
-    auto* dir1 = picker->findChild<QTreeView*>("Dir1");
-    auto* model = qobject_cast<QFileSystemModel*>(dir1->model());
-    QVERIFY(model);
-    dir1->setCurrentIndex(model->index(QDir::fromNativeSeparators(chosen)));
+    picker->setCurrentPath(chosen);
     picker->findChild<QAbstractButton*>("Command1")->click();
     QCOMPARE(control<QLineEdit>("Text8")->text(), chosen);
 

@@ -13,9 +13,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyleOptionSlider>
+#include <qdrawutil.h>
 
 namespace vbc {
 
@@ -24,6 +27,30 @@ namespace {
 constexpr int kColumnWidth = 375;
 constexpr int kLabelHeight = 255;
 constexpr int kSliderHeight = 2655;
+
+// A slider drawn as the classic trackbar: a thin sunken channel, the same along its length, and the thumb.
+// A fill from one end to the thumb would read as a quantity, and here the top is 0.
+class Trackbar : public QSlider
+{
+public:
+    using QSlider::QSlider;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const int length = style()->pixelMetric(QStyle::PM_SliderLength, &option, this);
+        const QRect channel(width() / 2 - kChannelWidth / 2, length / 2, kChannelWidth, height() - length);
+        qDrawShadePanel(&painter, channel, palette(), true, 1, &palette().brush(QPalette::Window));
+        option.subControls = QStyle::SC_SliderHandle;
+        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    }
+
+private:
+    static constexpr int kChannelWidth = 4;
+};
 
 QLabel* makeLabel(QWidget& parent, const QString& name, const QString& text, Twips place)
 {
@@ -66,8 +93,7 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(InPixels(layout.client));
 
-    QFont letterFont(QStringLiteral("MS Sans Serif"));
-    letterFont.setPointSizeF(9.75);
+    const QFont letterFont = ClassicFont(9.75);
     static const char* const letters[3] = {"R", "G", "B"};
     for (int i = 0; i < 3; ++i) {
         const int left = layout.columnLefts[i];
@@ -77,7 +103,7 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
         SetBackColour(*m_letters[i], Qt::black);
 
         // Position 0 stands at the top; the arrow and page keys move the thumb the way they point.
-        auto* slider = new QSlider(Qt::Vertical, this);
+        auto* slider = new Trackbar(Qt::Vertical, this);
         slider->setObjectName(ElementName("Slider1", i));
         slider->setRange(0, layout.maximum);
         slider->setSingleStep(1);
@@ -154,6 +180,12 @@ void ColourWindow::closeEvent(QCloseEvent* event)
     if (m_mainWindow)
         m_mainWindow->setEnabled(true);
     event->accept();
+}
+
+void ColourWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    TakeKeyboard(*this, *m_sliders[0]);
 }
 
 void ColourWindow::keyPressEvent(QKeyEvent* event)

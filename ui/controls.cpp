@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include <QColor>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -52,6 +53,20 @@ void CentreOnScreen(QWidget& window, const QScreen* screen)
     QRect placed = window.frameGeometry();
     placed.moveCenter(screen->availableGeometry().center());
     window.move(placed.topLeft());
+}
+
+QFont ClassicFont(qreal pointSize)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+void TakeKeyboard(QWidget& dialog, QWidget& first)
+{
+    dialog.activateWindow();
+    first.setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace vbc

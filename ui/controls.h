@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QColor;
+class QFont;
 class QScreen;
 
 namespace vbc {
@@ -57,5 +58,13 @@ void SetTextColour(QWidget& widget, const QColor& colour);
 // Places a window, frame included, at the centre of the screen's free area (the primary screen when
 // none is given).
 void CentreOnScreen(QWidget& window, const QScreen* screen = nullptr);
+
+// The classic dialog face, "MS Sans Serif", at a size in points; where it is missing the font matching
+// picks its nearest sans serif face.
+QFont ClassicFont(qreal pointSize);
+
+// Makes a dialog that is being shown the active window, with the keyboard at `first`: the window that
+// opened it is disabled and cannot hold the keyboard for it.
+void TakeKeyboard(QWidget& dialog, QWidget& first);
 
 } // namespace vbc

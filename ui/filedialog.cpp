@@ -41,7 +41,11 @@ void FileDialog::SetAnswerer(Answerer answer)
 
 void FileDialog::ShowOpen(QWidget* parent)
 {
-    const QString chosen = answerer() ? answerer()(*this) : chooseWithDialog(*this, parent);
+    Choose(answerer() ? answerer()(*this) : chooseWithDialog(*this, parent));
+}
+
+void FileDialog::Choose(const QString& chosen)
+{
     m_fileName = chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
     if (!m_fileName.isEmpty())
         m_fileTitle = QFileInfo(chosen).fileName();

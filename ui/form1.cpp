@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -25,11 +27,15 @@ namespace {
 
 constexpr TwipsSize kClientSize{13275, 9795};
 
-// One ordinary dialog font for every control, small enough for the widest tab's two columns.
-QFont FormFont()
+// The face of an ordinary dialog, as large as every tab leaves room for: 11 px is the classic dialog
+// face at 96 dpi, and a wider face than that one gets a smaller size.
+constexpr int kLargestPixelSize = 11;
+constexpr int kSmallestPixelSize = 8;
+
+QFont FormFont(int pixelSize)
 {
     QFont font = QApplication::font();
-    font.setPixelSize(10);
+    font.setPixelSize(pixelSize);
     return font;
 }
 
@@ -43,8 +49,8 @@ Form1::Form1(Services& services, QWidget* parent)
     // Sizable, with minimise and close but no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(FormFont());
     resize(InPixels(kClientSize));
+    setAcceptDrops(true);
     createGui();
 
     InstallCustomPairRule(*this, m_fields.pairs);
@@ -59,11 +65,25 @@ Form1::~Form1() = default;
 void Form1::createGui()
 {
     // Every control has a fixed place, so none moves when the window is resized.
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    tabs->setGeometry(2, 2, 881, 610);
+    constexpr QRect kTabsPlace(2, 2, 881, 610);
+    // The widest page decides whether the largest size fits; where it does not, the next size down is made
+    // and checked whole, and so on.
+    const int start = WidestPageFits(FormFont(kLargestPixelSize), kTabsPlace.size()) ? kLargestPixelSize
+                                                                                     : kLargestPixelSize - 1;
+    QTabWidget* tabs = nullptr;
+    for (int size = start;; --size) {
+        setFont(FormFont(size));
+        m_fields = FormFields();
+        tabs = new QTabWidget(this);
+        tabs->setObjectName(QStringLiteral("SSTab1"));
+        tabs->setGeometry(kTabsPlace);
+        FormBuilder builder(m_fields, font());
+        BuildTabs(builder, *tabs);
+        if (size == kSmallestPixelSize || FitsInFrames(*tabs))
+            break;
+        delete tabs;
+    }
     FormBuilder builder(m_fields, font());
-    BuildTabs(builder, *tabs);
 
     auto* mapName = new QLabel(builder.start().MapName, this);
     mapName->setObjectName(QStringLiteral("Label33"));
@@ -102,6 +122,22 @@ void Form1::showEvent(QShowEvent* event)
         QTimer::singleShot(0, &m_installedTools, &InstalledTools::ask);
     }
     QWidget::showEvent(event);
+}
+
+// Only a map is taken; anything else is refused while it is dragged over the window.
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_mapDrop && event->mimeData() && !DroppedMap(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event)
+{
+    const QString map = event->mimeData() ? DroppedMap(*event->mimeData()) : QString();
+    if (!m_mapDrop || map.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_mapDrop(map);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

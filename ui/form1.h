@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace vbc {
@@ -27,10 +28,14 @@ public:
     const FormFields& fields() const { return m_fields; }
     // What the tools in the program folder said of themselves.
     InstalledTools& installedTools() { return m_installedTools; }
+    // What a map file dropped on the window does with it.
+    void setMapDrop(std::function<void(const QString& map)> take) { m_mapDrop = std::move(take); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createGui();
@@ -39,6 +44,7 @@ private:
     FormFields m_fields;
     InstalledTools m_installedTools;
     std::unique_ptr<class SwitchTips> m_switchTips;
+    std::function<void(const QString&)> m_mapDrop;
     bool m_placed = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QList>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -118,11 +119,15 @@ QGroupBox* FillingFrame(FormBuilder& b, QWidget* page, QSize pageSize, int margi
     return b.frame(page, QRect(QPoint(margin, margin), pageSize - QSize(2 * margin, 2 * margin)), title);
 }
 
-void PairLines(Column& column, const PairLine* begin, const PairLine* end)
+// Caption lines with their pair rows; only the captions when the rows are left out.
+void PairLines(Column& column, const PairLine* begin, const PairLine* end, bool rows = true)
 {
     for (const PairLine* line = begin; line != end; ++line) {
         column.caption(Text(line->caption));
-        column.row().pair(line->field, line->unit ? Text(line->unit) : QString());
+        if (rows)
+            column.row().pair(line->field, line->unit ? Text(line->unit) : QString());
+        else
+            column.row();
     }
 }
 
@@ -148,28 +153,24 @@ void BuildGeneral(FormBuilder& b, QWidget* page, QSize pageSize)
     Column column(b, options, 10, 24);
     for (const CheckLine& line : kGeneralChecks)
         column.check(line);
-    constexpr int kDescription = 90;
     column.caption(QStringLiteral("Priority Level:"),
-                   QStringLiteral(" (Run program an altered priority level)            (Default Normal)"),
-                   kDescription);
+                   QStringLiteral(" (Run program an altered priority level)            (Default Normal)"));
     column.row().choice("Option1", {QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")},
                         ChoiceOf<&S::Priority>());
     column.caption(QStringLiteral("Developer Msg:"),
-                   QStringLiteral("(Compile with developer message)             (Default Off)"),
-                   kDescription);
+                   QStringLiteral("(Compile with developer message)             (Default Off)"));
     column.row().choice("Option3",
                         {QStringLiteral("Off"), QStringLiteral("Error"), QStringLiteral("Warning"),
                          QStringLiteral("Info"), QStringLiteral("Fluff"), QStringLiteral("Spam"),
                          QStringLiteral("MegaSpam")},
                         ChoiceOf<&S::DeveloperLevel>());
     column.caption(QStringLiteral("Threads:"),
-                   QStringLiteral("(Manually specify the number of threads to run)"), kDescription);
+                   QStringLiteral("(Manually specify the number of threads to run)"));
     column.row().pair(&S::Threads);
-    column.caption(QStringLiteral("LightData:"), QStringLiteral("(Set custom lightdata maximum (Mb))"),
-                   kDescription);
+    column.caption(QStringLiteral("LightData:"), QStringLiteral("(Set custom lightdata maximum (Mb))"));
     column.row().pair(&S::LightData, QStringLiteral("Mb"));
-    column.caption(QStringLiteral("TexData:"), QStringLiteral("(Alter maximum texture memory limit (in Kb))"),
-                   kDescription);
+    column.caption(QStringLiteral("TexData:"),
+                   QStringLiteral("(Alter maximum texture memory limit (in Kb))"));
     column.row().pair(&S::TexData, QStringLiteral("Kb"));
 }
 
@@ -177,9 +178,9 @@ void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
 {
     QGroupBox* frame = FillingFrame(b, page, pageSize, 4, QStringLiteral("CSG Compiling Options"));
     Column left(b, frame, 10, 24);
+    QList<QWidget*> checks;
     for (const CheckLine& line : kCsgChecks)
-        left.check(line);
-    const int rightX = left.right() + 10;
+        checks << left.check(line);
 
     left.caption(Text("BrushUnion:                (Threshold to warn about overlapping brushes (in %))"));
     left.row().pair(&S::BrushUnion, QStringLiteral("%"));
@@ -203,8 +204,13 @@ void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
     left.caption(Text("WadConfig:              (Use a custom wad configuration in the wad.cfg custom wad "
                       "configuration file)"));
     left.row().label(QStringLiteral("Name:")).box("Text15", 200, &S::WadConfig);
+    left.align();
 
-    // The wad include list stands in the right-hand column, level with the first check box.
+    // The wad include list stands in the right-hand column, level with the first check box, right of
+    // the check boxes; the lines below them reach under it.
+    int rightX = 0;
+    for (const QWidget* check : std::as_const(checks))
+        rightX = std::max(rightX, check->geometry().right() + 10);
     Column right(b, frame, rightX, 24);
     right.caption(Text("WadInclude       (Place textures used from wad specified into bsp)"));
     QGroupBox* wads = b.frame(frame, QRect(rightX, right.y() + 2, 330, 176));
@@ -250,24 +256,29 @@ void BuildVis(FormBuilder& b, QWidget* page, QSize pageSize)
     column.row().pair(&S::MaxDistance);
 }
 
-void BuildRadPage1(FormBuilder& b, QWidget* page, QSize pageSize)
+// The widest page: its two columns need nearly all of its width. Without its rows it still has every
+// caption where the full page has it.
+void BuildRadPage1(FormBuilder& b, QWidget* page, QSize pageSize, bool rows = true)
 {
-    // The two columns need nearly all of the page's width.
     QGroupBox* frame = FillingFrame(b, page, pageSize, 1, QString());
     Column left(b, frame, 4, 10);
     for (const CheckLine& line : kRadChecks)
         left.check(line);
-    const int rightX = left.right() + 4;
     left.caption(Text("Compiling Quality:     (Normal For Testing Purposes, Extra For Final Releases)"));
-    left.row().choice("Option13", {QStringLiteral("Normal"), QStringLiteral("Extra")},
-                      ChoiceOf<&S::RadQuality>());
+    Row quality = left.row();
     left.caption(Text("Bounce:                       (Set number of radiosity bounces)"));
-    left.row().pair(&S::Bounce);
+    Row bounce = left.row();
     left.caption(Text("Chop:                           (Set radiosity patch size for normal textures)"));
-    left.row().pair(&S::Chop);
+    Row chop = left.row();
+    if (rows) {
+        quality.choice("Option13", {QStringLiteral("Normal"), QStringLiteral("Extra")},
+                       ChoiceOf<&S::RadQuality>());
+        bounce.pair(&S::Bounce);
+        chop.pair(&S::Chop);
+    }
 
-    Column right(b, frame, rightX, 10);
-    PairLines(right, std::begin(kRadPage1Right), std::end(kRadPage1Right));
+    Column right(b, frame, left.right() + 4, 10);
+    PairLines(right, std::begin(kRadPage1Right), std::end(kRadPage1Right), rows);
 }
 
 void BuildRadPage2(FormBuilder& b, QWidget* page, QSize pageSize)
@@ -279,12 +290,18 @@ void BuildRadPage2(FormBuilder& b, QWidget* page, QSize pageSize)
     FileRow(column, "Text37", &S::LightsFile, "Command56", "Command55");
 }
 
+// The RAD tab's own tab control, under its "Perform Rad" box.
+QRect RadPagesPlace(QSize pageSize)
+{
+    return QRect(2, 28, pageSize.width() - 4, pageSize.height() - 30);
+}
+
 void BuildRad(FormBuilder& b, QWidget* page, QSize pageSize)
 {
     b.check(page, 10, 6, {"Check5", "Perform Rad", &S::PerformRad});
     auto* pages = new QTabWidget(page);
     pages->setObjectName(QStringLiteral("SSTab2"));
-    pages->setGeometry(2, 28, pageSize.width() - 4, pageSize.height() - 30);
+    pages->setGeometry(RadPagesPlace(pageSize));
     const QSize innerSize = pages->size() - kTabFrame;
     BuildRadPage1(b, AddPage(*pages, QStringLiteral("Page 1")), innerSize);
     BuildRadPage2(b, AddPage(*pages, QStringLiteral("Page 2")), innerSize);
@@ -309,6 +326,28 @@ void BuildPaths(FormBuilder& b, QWidget* page)
 }
 
 } // namespace
+
+bool WidestPageFits(const QFont& font, QSize tabsSize)
+{
+    QWidget scratch;
+    scratch.setFont(font);
+    FormFields fields;
+    FormBuilder builder(fields, font);
+    BuildRadPage1(builder, &scratch, RadPagesPlace(tabsSize - kTabFrame).size() - kTabFrame, false);
+    return FitsInFrames(scratch);
+}
+
+// (Every control counts, shown or not: none is shown while the window is being made.)
+bool FitsInFrames(const QWidget& holder)
+{
+    for (const QGroupBox* frame : holder.findChildren<QGroupBox*>()) {
+        for (const QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!frame->rect().contains(child->geometry()))
+                return false;
+        }
+    }
+    return true;
+}
 
 void BuildTabs(FormBuilder& builder, QTabWidget& tabs)
 {

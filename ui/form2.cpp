@@ -4,14 +4,13 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileSystemModel>
-#include <QHeaderView>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTreeView>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QWindow>
 
 namespace vbc {
@@ -27,7 +26,6 @@ Form2::Form2(QWidget& mainWindow, Answer answer)
     setFixedSize(InPixels(TwipsSize{4575, 6135}));
     createGui();
     setCurrentPath(QDir::currentPath());
-    m_followStart = true;
 
     connect(&mainWindow, &QObject::destroyed, this, [this]() { delete this; });
     if (QWindow* main = mainWindow.windowHandle()) {
@@ -39,16 +37,16 @@ Form2::Form2(QWidget& mainWindow, Answer answer)
 
 void Form2::createGui()
 {
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_model->setRootPath(QString());
-
-    m_dir1 = new QTreeView(this);
+    // A tree only for its indenting: every row is shown, and none folds away.
+    m_dir1 = new QTreeWidget(this);
     m_dir1->setObjectName(QStringLiteral("Dir1"));
-    m_dir1->setModel(m_model);
     m_dir1->setHeaderHidden(true);
-    for (int column = 1; column < m_model->columnCount(); ++column)
-        m_dir1->hideColumn(column);
+    m_dir1->setColumnCount(1);
+    m_dir1->setRootIsDecorated(false);
+    m_dir1->setItemsExpandable(false);
+    m_dir1->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+    m_dir1->setUniformRowHeights(true);
+    m_dir1->installEventFilter(this);
     PlaceInTwips(*m_dir1, {120, 120, 4335, 5490});
 
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -63,26 +61,27 @@ void Form2::createGui()
     PlaceInTwips(*m_label1, {360, 5760, 975, 375});
     m_label1->hide();
 
-    connect(m_dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    m_path = QDir::toNativeSeparators(m_model->filePath(current));
-            });
-    connect(m_dir1, &QTreeView::activated, m_dir1, &QTreeView::expand);
-    // The model fills in and sorts its folders later: keep the start folder in view until the user acts.
-    const auto followStart = [this]() {
-        if (m_followStart)
-            m_dir1->scrollTo(m_dir1->currentIndex(), QAbstractItemView::PositionAtCenter);
-    };
-    const auto stopFollowing = [this]() { m_followStart = false; };
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, followStart);
-    connect(m_model, &QAbstractItemModel::layoutChanged, this, followStart);
-    connect(m_dir1, &QTreeView::expanded, this, stopFollowing);
-    connect(m_dir1, &QTreeView::collapsed, this, stopFollowing);
-    connect(m_dir1, &QTreeView::pressed, this, stopFollowing);
-    connect(m_dir1->verticalScrollBar(), &QScrollBar::actionTriggered, this, stopFollowing);
+    // Opening refills the list, so it waits until the view is done with the row that asked for it.
+    connect(
+        m_dir1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) { open(row); },
+        Qt::QueuedConnection);
     connect(ok, &QPushButton::clicked, this, &Form2::ok);
     connect(cancel, &QPushButton::clicked, this, &Form2::cancel);
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dir1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QString folder =
+                m_dir1->currentItem() ? m_dir1->currentItem()->data(0, Qt::UserRole).toString() : QString();
+            QMetaObject::invokeMethod(
+                this, [this, folder]() { setCurrentPath(folder); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form2::setTag(const QString& tag)
@@ -90,15 +89,52 @@ void Form2::setTag(const QString& tag)
     m_label1->setText(tag);
 }
 
+void Form2::open(const QTreeWidgetItem* row)
+{
+    if (row)
+        setCurrentPath(row->data(0, Qt::UserRole).toString());
+}
+
 void Form2::setCurrentPath(const QString& folder)
 {
-    m_path = QDir::toNativeSeparators(folder);
-    const QModelIndex index = m_model->index(folder);
-    if (!index.isValid())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    m_dir1->setCurrentIndex(index);
-    m_dir1->expand(index);
-    m_dir1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    m_path = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    fill();
+}
+
+void Form2::fill()
+{
+    m_dir1->clear();
+    // The open folder and each folder above it, up to the root of its drive.
+    QStringList chain;
+    QDir up(QDir::fromNativeSeparators(m_path));
+    do
+        chain.prepend(up.absolutePath());
+    while (up.cdUp());
+
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QTreeWidgetItem* row = nullptr;
+    for (const QString& folder : std::as_const(chain)) {
+        const QString name = QFileInfo(folder).fileName();
+        row = row ? new QTreeWidgetItem(row) : new QTreeWidgetItem(m_dir1);
+        row->setText(0, name.isEmpty() ? QDir::toNativeSeparators(folder) : name);
+        row->setData(0, Qt::UserRole, folder);
+        row->setIcon(0, openIcon);
+    }
+    QTreeWidgetItem* openRow = row;
+    const QDir open(chain.constLast());
+    for (const QString& name : open.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                              QDir::Name | QDir::IgnoreCase | QDir::LocaleAware)) {
+        auto* sub = new QTreeWidgetItem(openRow);
+        sub->setText(0, name);
+        sub->setData(0, Qt::UserRole, open.filePath(name));
+        sub->setIcon(0, closedIcon);
+    }
+    m_dir1->expandAll();
+    m_dir1->setCurrentItem(openRow);
+    m_dir1->scrollToItem(openRow, QAbstractItemView::PositionAtCenter);
 }
 
 void Form2::ok()
@@ -123,6 +159,12 @@ void Form2::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Form2::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    TakeKeyboard(*this, *m_dir1);
 }
 
 // However the picker is closed, the main window must not stay disabled.

@@ -5,16 +5,18 @@
 
 #include <functional>
 
-class QFileSystemModel;
 class QLabel;
 class QPushButton;
-class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vbc {
 
-// The folder picker: a list of folders starting at the process's current folder. "Ok" hands the open
-// folder and the tag in Label1 to `answer`, which puts it into the box the tag stands for; any way of
-// closing enables the main window again and discards the picker.
+// The folder picker: a list of the folders of one drive, from its root down to the open folder, then the
+// open folder's sub-folders; it starts with the process's current folder open. A double click, or Enter,
+// opens the folder of a row; a single click or the arrow keys only move among the rows. "Ok" hands the
+// open folder and the tag in Label1 to `answer`, which puts it into the box the tag stands for; any way
+// of closing enables the main window again and discards the picker.
 class Form2 : public QWidget
 {
     Q_OBJECT
@@ -31,22 +33,25 @@ public:
     void setCurrentPath(const QString& folder);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createGui();
+    void fill();
+    void open(const QTreeWidgetItem* row);
     void ok();
     void cancel();
 
     QWidget& m_mainWindow;
     Answer m_answer;
-    QFileSystemModel* m_model = nullptr;
-    QTreeView* m_dir1 = nullptr;
+    QTreeWidget* m_dir1 = nullptr;
     QLabel* m_label1 = nullptr;
     QString m_path;
     bool m_answered = false;
-    bool m_followStart = false;
 };
 
 } // namespace vbc

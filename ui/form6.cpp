@@ -85,9 +85,8 @@ void Form6::createGui()
     PlaceInTwips(*image, {120, 150, 8520, 1905});
     image->setEnabled(false);
 
-    QFont bold = font();
+    QFont bold = ClassicFont(9.75);
     bold.setBold(true);
-    bold.setPointSizeF(9.75);
     for (const CreditLine& line : kCreditLines) {
         auto* label = new QLabel(QString::fromUtf8(line.text), m_frame);
         label->setObjectName(QString::fromLatin1(line.name));

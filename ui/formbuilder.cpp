@@ -30,6 +30,7 @@ constexpr int kNumberBoxWidth = 52;
 constexpr int kColourBoxWidth = 38;
 constexpr int kStepButtonWidth = 20;
 constexpr int kSmallButtonWidth = 16;
+constexpr int kColumnGap = 6; // between the parts of a caption
 
 } // namespace
 
@@ -66,14 +67,14 @@ Bullet* FormBuilder::bullet(QWidget* parent, int x, int y)
 
 QGroupBox* FormBuilder::frame(QWidget* parent, const QRect& rect, const QString& title)
 {
-    auto* frame = new QGroupBox(title, parent);
+    auto* frame = new Frame(title, parent);
     frame->setGeometry(rect);
     return frame;
 }
 
 QLabel* FormBuilder::label(QWidget* parent, int x, int y, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new CaptionLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(x, y, m_widths.of(text), kLabelHeight);
     return label;
@@ -81,7 +82,7 @@ QLabel* FormBuilder::label(QWidget* parent, int x, int y, const QString& text)
 
 QCheckBox* FormBuilder::check(QWidget* parent, int x, int y, const CheckLine& line)
 {
-    auto* box = new QCheckBox(QString::fromLatin1(line.caption), parent);
+    auto* box = new CaptionCheckBox(QString::fromLatin1(line.caption), parent);
     box->setObjectName(QString::fromLatin1(line.name));
     box->setChecked(m_start.*line.field);
     box->setGeometry(x, y, buttonWidth(*box, QStyle::CT_CheckBox), kCheckHeight);
@@ -218,34 +219,53 @@ Row& Row::space(int width)
     return *this;
 }
 
+Column::~Column()
+{
+    align();
+}
+
 int Column::textX() const
 {
     return m_bullets ? m_x + kBulletSpace : m_x;
 }
 
-void Column::check(const CheckLine& line)
+Column::Segment Column::segment(QWidget* control, CaptionColumns& columns, int firstColumn, int textLeft,
+                                int space)
+{
+    m_aligned = false;
+    return {control,  &columns, firstColumn,
+            textLeft, space,    CaptionParts(control->property("text").toString())};
+}
+
+QCheckBox* Column::check(const CheckLine& line)
 {
     if (m_bullets)
         m_b.bullet(m_parent, m_x, m_y + (kCheckHeight - kBulletSize) / 2);
-    m_right = std::max(m_right, m_b.check(m_parent, textX(), m_y, line)->geometry().right());
+    QCheckBox* made = m_b.check(m_parent, textX(), m_y, line);
+    auto* box = static_cast<CaptionCheckBox*>(made);
+    m_lines.append(
+        {segment(box, box->columns(), 0, box->textLeft(), m_b.buttonTextSpace(*box, QStyle::CT_CheckBox))});
     m_y += kCheckStep;
+    return made;
 }
 
 void Column::caption(const QString& text)
 {
     if (m_bullets)
         m_b.bullet(m_parent, m_x, m_y + (kLabelHeight - kBulletSize) / 2);
-    m_right = std::max(m_right, m_b.label(m_parent, textX(), m_y, text)->geometry().right());
+    auto* label = static_cast<CaptionLabel*>(m_b.label(m_parent, textX(), m_y, text));
+    m_lines.append({segment(label, label->columns(), 0, 0, 0)});
     m_y += kCaptionStep;
 }
 
-void Column::caption(const QString& name, const QString& description, int descriptionOffset)
+void Column::caption(const QString& name, const QString& description)
 {
     if (m_bullets)
         m_b.bullet(m_parent, m_x, m_y + (kLabelHeight - kBulletSize) / 2);
-    m_b.label(m_parent, textX(), m_y, name);
-    QLabel* label = m_b.label(m_parent, textX() + descriptionOffset, m_y, description);
-    m_right = std::max(m_right, label->geometry().right());
+    auto* nameLabel = static_cast<CaptionLabel*>(m_b.label(m_parent, textX(), m_y, name));
+    auto* descriptionLabel = static_cast<CaptionLabel*>(m_b.label(m_parent, textX(), m_y, description));
+    m_lines.append({segment(nameLabel, nameLabel->columns(), 0, 0, 0),
+                    segment(descriptionLabel, descriptionLabel->columns(), 1, 0, 0)});
     m_y += kCaptionStep;
 }
 
@@ -254,6 +274,69 @@ Row Column::row()
     Row row(m_b, m_parent, textX() + kRowIndent, m_y);
     m_y += kRowStep;
     return row;
+}
+
+void Column::align()
+{
+    if (m_aligned)
+        return;
+    m_aligned = true;
+    const auto columnsOf = [](const Line& line) {
+        int columns = 0;
+        for (const Segment& segment : line)
+            columns = std::max(columns, segment.firstColumn + int(segment.parts.size()));
+        return columns;
+    };
+    // Each column starts clear of the widest part before it on the lines that reach it.
+    QList<int> columnX;
+    for (int column = 1;; ++column) {
+        int x = -1;
+        for (const Line& line : std::as_const(m_lines)) {
+            if (columnsOf(line) <= column)
+                continue;
+            for (const Segment& segment : line) {
+                const int part = column - 1 - segment.firstColumn;
+                if (part < 0 || part >= segment.parts.size())
+                    continue;
+                const int partX = column == 1 ? segment.control->x() + segment.textLeft : columnX[column - 2];
+                x = std::max(x, partX + m_b.textWidth(segment.parts[part]) + kColumnGap);
+            }
+        }
+        if (x < 0)
+            break;
+        columnX.append(x);
+    }
+    const auto xOf = [&](const Segment& segment, int column) {
+        return column == 0 ? segment.control->x() + segment.textLeft : columnX[column - 1];
+    };
+    for (const Line& line : std::as_const(m_lines)) {
+        if (columnsOf(line) < 2)
+            continue;
+        for (const Segment& segment : line) {
+            if (segment.parts.isEmpty())
+                continue;
+            QWidget& control = *segment.control;
+            control.move(xOf(segment, segment.firstColumn) - segment.textLeft, control.y());
+            const int origin = control.x() + segment.textLeft;
+            QList<int> starts;
+            for (int part = 0; part < segment.parts.size(); ++part)
+                starts << xOf(segment, segment.firstColumn + part) - origin;
+            segment.columns->setStarts(starts);
+            control.resize(segment.space + starts.constLast() + m_b.textWidth(segment.parts.constLast()),
+                           control.height());
+        }
+    }
+}
+
+int Column::right()
+{
+    align();
+    int right = 0;
+    for (const Line& line : std::as_const(m_lines)) {
+        for (const Segment& segment : line)
+            right = std::max(right, segment.control->geometry().right());
+    }
+    return right;
 }
 
 } // namespace vbc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bullet.h"
+#include "captions.h"
 #include "compilesettings.h"
 #include "formfields.h"
 #include "textwidths.h"
@@ -52,10 +53,11 @@ public:
                         BoxButton role);
     // The width a check box or option button needs for its caption.
     int buttonWidth(QAbstractButton& button, QStyle::ContentsType type);
+    // The room a check box or option button takes beside its caption.
+    int buttonTextSpace(QAbstractButton& button, QStyle::ContentsType type);
+    int textWidth(const QString& text) { return m_widths.of(text); }
 
 private:
-    int buttonTextSpace(QAbstractButton& button, QStyle::ContentsType type);
-
     FormFields& m_fields;
     const CompileSettings m_start;
     TextWidths m_widths;
@@ -89,7 +91,9 @@ private:
 };
 
 // Lines placed from top to bottom, each check-box line and caption line with a bullet at its left when
-// the column has bullets.
+// the column has bullets. The parts of the captions (see CaptionParts) line up in columns shared by all
+// of its lines, once the lines are all made: align() places them, and is run at the latest when the
+// column goes.
 class Column
 {
 public:
@@ -97,22 +101,40 @@ public:
         : m_b(builder), m_parent(parent), m_x(x), m_y(y), m_bullets(bullets)
     {
     }
+    ~Column();
+    Column(const Column&) = delete;
+    Column& operator=(const Column&) = delete;
 
-    void check(const CheckLine& line);
+    QCheckBox* check(const CheckLine& line);
     void caption(const QString& text);
-    void caption(const QString& name, const QString& description, int descriptionOffset);
+    // A name with its description, which starts at the column of the second parts of the other lines.
+    void caption(const QString& name, const QString& description);
     Row row();
+    void align();
     int y() const { return m_y; }
-    int right() const { return m_right; } // the right edge of the widest line so far
+    int right(); // the right edge of the widest line, aligned
 
 private:
+    // A control of a line, and the column its first part stands in.
+    struct Segment
+    {
+        QWidget* control;
+        CaptionColumns* columns;
+        int firstColumn;
+        int textLeft; // from the control's left to its caption
+        int space;    // what the control takes beside its caption
+        QStringList parts;
+    };
+    using Line = QList<Segment>;
+    Segment segment(QWidget* control, CaptionColumns& columns, int firstColumn, int textLeft, int space);
     int textX() const;
     FormBuilder& m_b;
     QWidget* m_parent;
     int m_x;
     int m_y;
     bool m_bullets;
-    int m_right = 0;
+    QList<Line> m_lines;
+    bool m_aligned = true;
 };
 
 } // namespace vbc

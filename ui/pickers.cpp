@@ -9,10 +9,13 @@
 #include "textnumber.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
+#include <QUrl>
 
 namespace vbc {
 
@@ -76,15 +79,29 @@ void installFilePicker(Form1& form, FileDialog& dialog, const FilePicker& picker
     const FormFields::Text& text = fields.text(picker.field);
     QLineEdit* initialFolder = picker.initialFolder ? fields.box(picker.initialFolder) : nullptr;
     QLabel* mapName = picker.setsMapName ? fields.mapName : nullptr;
-    onClick(form, text.picker, [&form, &dialog, picker, box = text.box, initialFolder, mapName]() {
-        if (initialFolder)
-            setInitialFolderFrom(dialog, *initialFolder);
-        if (!pickFile(dialog, form, picker.filter))
-            return;
+    const auto take = [&dialog, box = text.box, mapName]() {
         box->setText(dialog.fileName());
         if (mapName)
             mapName->setText(mapNameOf(dialog.fileTitle()));
+    };
+    const auto prepare = [&dialog, initialFolder]() {
+        if (initialFolder)
+            setInitialFolderFrom(dialog, *initialFolder);
+    };
+    onClick(form, text.picker, [&form, &dialog, picker, prepare, take]() {
+        prepare();
+        if (pickFile(dialog, form, picker.filter))
+            take();
     });
+    // A map dropped on the window is taken as if picked here, leaving the dialog as that pick would.
+    if (picker.setsMapName) {
+        form.setMapDrop([&dialog, picker, prepare, take](const QString& map) {
+            prepare();
+            dialog.setFilter(QLatin1String(picker.filter));
+            dialog.Choose(map);
+            take();
+        });
+    }
 }
 
 // List1 shows the titles and List2 holds the full paths, row for row; every change keeps them in step.
@@ -174,6 +191,17 @@ void installEditorButtons(Form1& form)
 }
 
 } // namespace
+
+QString DroppedMap(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return {};
+    const QFileInfo file(urls.constFirst().toLocalFile());
+    if (!file.isFile() || file.suffix().compare(QLatin1String("map"), Qt::CaseInsensitive) != 0)
+        return {};
+    return file.absoluteFilePath();
+}
 
 bool ListContains(const QListWidget& list, const QString& text)
 {
