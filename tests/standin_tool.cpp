@@ -1,6 +1,7 @@
 // A stand-in for a compile tool or the game. It records its command line, its arguments and its
 // working folder in "<own name>.log" beside itself, in UTF-8; run as hlbsp it also makes the ".bsp" of
-// the map it is given, in the working folder.
+// the map it is given, in the working folder. Where "<own name>.fails" lies beside it, it fails as a
+// tool does, with status 1, after recording.
 #include <windows.h>
 
 #include <cwchar>
@@ -42,6 +43,11 @@ int main(void)
     for (int i = 1; i < count; ++i)
         put(L"arg", arguments[i]);
     CloseHandle(logFile);
+
+    wchar_t failMark[4200];
+    _snwprintf(failMark, 4200, L"%ls\\%ls.fails", self, name);
+    if (GetFileAttributesW(failMark) != INVALID_FILE_ATTRIBUTES)
+        return 1;
 
     if (_wcsicmp(name, L"hlbsp") == 0 && count > 1) {
         wchar_t bsp[4096];

@@ -179,6 +179,8 @@ private slots:
     void scriptThroughInterpreter_data();
     void scriptThroughInterpreter();
     void nameOutsideConsoleCodePage();
+    void failedToolKeepsEarlierMap_data();
+    void failedToolKeepsEarlierMap();
     void compileAndRunFromTheWindow();
     void editorFromSystemFolder();
 };
@@ -244,6 +246,38 @@ void TestWinCompile::nameOutsideConsoleCodePage()
     QVERIFY2(w.messages.shown[0].contains(QLatin1Char('"') + mapName), qPrintable(w.messages.shown[0]));
     QVERIFY(!QFileInfo::exists(JoinPath(w.programFolder, QStringLiteral("exec.bat"))));
     QVERIFY(!QFileInfo::exists(JoinPath(w.programFolder, mapName + QStringLiteral(".map"))));
+}
+
+void TestWinCompile::failedToolKeepsEarlierMap_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("hlcsg fails") << "hlcsg";
+    QTest::newRow("hlrad fails after hlbsp made the map") << "hlrad";
+}
+
+// The interpreter runs the script's tests of each tool: after a failed tool the map already in the
+// output folder stays as it was.
+void TestWinCompile::failedToolKeepsEarlierMap()
+{
+    QFETCH(QString, failing);
+    const QString mapName = QStringLiteral("de_test");
+    Workshop w(QStringLiteral("tools"), mapName);
+    QFile earlier(w.compiled(mapName));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    QFile mark(JoinPath(w.programFolder, failing + QStringLiteral(".fails")));
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+    mark.close();
+
+    StartCompile(w.settings(mapName), w.services);
+    QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.tool(failing.toLatin1().constData()).arguments.isEmpty(), kToolTimeout);
+    // What follows the failed tool in the script takes the interpreter far less than this.
+    QTest::qWait(3000);
+    QCOMPARE(vbc::test::readAll(w.compiled(mapName)), QByteArray("earlier"));
+    if (failing == u"hlcsg")
+        QVERIFY(w.tool("hlbsp").arguments.isEmpty()); // nothing after the failed tool runs
 }
 
 void TestWinCompile::compileAndRunFromTheWindow()
