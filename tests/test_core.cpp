@@ -10,6 +10,10 @@
 
 #include <limits>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace vbc;
 using vbc::test::Fixture;
 
@@ -652,6 +656,9 @@ void TestCore::compileFailures_data()
                                               << "The compile script could not be written";
     QTest::newRow("script cannot be started") << "launch"
                                               << "The compile script could not be started";
+    QTest::newRow("source map is a named pipe, never waited on")
+        << "pipe"
+        << "The map could not be copied into the program folder.\n%1: a named pipe, not a regular file";
 }
 
 void TestCore::compileFailures()
@@ -665,7 +672,15 @@ void TestCore::compileFailures()
     s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
     if (failure == QLatin1String("folder")) // permission bits stop no root: name a file as the folder
         f.services.programFolder = f.writeFile(QStringLiteral("a file"));
-    else if (failure == QLatin1String("script"))
+    else if (failure == QLatin1String("pipe")) {
+#ifdef Q_OS_UNIX
+        QFile::remove(s.SourceMapPath);
+        QVERIFY(mkfifo(QFile::encodeName(s.SourceMapPath).constData(), 0600) == 0);
+        message = message.arg(s.SourceMapPath);
+#else
+        QSKIP("named pipes are not files on Windows");
+#endif
+    } else if (failure == QLatin1String("script"))
         f.makeFolder(QStringLiteral("exec.bat"));
     else
         f.launcher.fail = true;
