@@ -272,6 +272,7 @@ void addReplaceRows()
                                     << "exec.bat";
     QTest::newRow("map copy") << "copy"
                               << "de_x.map";
+    QTest::newRow("map copy, 255-byte name") << "copy" << QString(251, u'm') + ".map";
 }
 
 } // namespace
@@ -766,6 +767,10 @@ void TestPaths::folderTargetsRefused()
                       QFileDevice::ReadGroup | QFileDevice::ExeGroup;
     QVERIFY(QFile::setPermissions(folder, mode));
     const QString target = f.path(name);
+#ifdef Q_OS_WIN
+    if (link)
+        QSKIP("QFile::link makes a shortcut file on Windows, not a symbolic link");
+#endif
     if (link && !QFile::link(folder, target))
         QSKIP("this system made no symbolic link to a folder");
 
