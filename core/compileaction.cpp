@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vbc {
 
 // The ten lines that run the tools and copy the map, with lines added around them so that a failed
@@ -117,6 +119,49 @@ QString uncarriedName(const CompileSettings& s, const QString& programFolder)
     return {};
 }
 
+// The texts a row of the switch tables writes into a line as typed: a custom value's while custom is
+// selected, the wad configuration's name.
+QStringList typedTexts(const ToolSwitch& row, const CompileSettings& s)
+{
+    switch (row.kind) {
+    case ToolSwitch::Kind::Trimmed:
+    case ToolSwitch::Kind::Untrimmed:
+    case ToolSwitch::Kind::Components:
+        return (s.*row.value).custom ? (s.*row.value).texts : QStringList();
+    case ToolSwitch::Kind::Text:
+        return {s.*row.text};
+    default:
+        return {};
+    }
+}
+
+// The refusal for the first typed text of the tool lines that holds a character the command interpreter
+// acts on (it would redirect, chain or expand rather than pass it to the tool, whose values here are
+// numbers and names). Texts of a tool that is not run are not in the script. Empty when none does.
+QString interpretedText(const CompileSettings& s)
+{
+    QList<const QList<ToolSwitch>*> tables{&CommonSwitchTable(), &ToolSwitchTable(Tool::Csg),
+                                           &ToolSwitchTable(Tool::Bsp)};
+    if (s.PerformVis)
+        tables << &ToolSwitchTable(Tool::Vis);
+    if (s.PerformRad)
+        tables << &ToolSwitchTable(Tool::Rad);
+    for (const QList<ToolSwitch>* table : std::as_const(tables)) {
+        for (const ToolSwitch& row : *table) {
+            for (const QString& text : typedTexts(row, s)) {
+                const auto held = std::find_if(text.cbegin(), text.cend(),
+                                               [](QChar c) { return QStringView(u"%^&|<>").contains(c); });
+                if (held == text.cend())
+                    continue;
+                return QStringLiteral("The value of %1 holds the character %2, which the command interpreter "
+                                      "would act on instead of passing it to the tool:\n%3")
+                    .arg(row.switchWord(), *held, text);
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 void StartCompile(const CompileSettings& settings, Services& services)
@@ -131,9 +176,12 @@ void StartCompile(const CompileSettings& settings, Services& services)
         return;
     }
 
-    if (const QString refusal = uncarriedName(settings, services.programFolder); !refusal.isEmpty()) {
-        services.messages.ShowMessage(refusal);
-        return;
+    for (const QString& refusal :
+         {uncarriedName(settings, services.programFolder), interpretedText(settings)}) {
+        if (!refusal.isEmpty()) {
+            services.messages.ShowMessage(refusal);
+            return;
+        }
     }
 
     const ToolLines lines = ComposeToolLines(settings);

@@ -20,7 +20,7 @@ void LoadPaths(const QString& programFolder, PathSettings& paths)
     const QString file = pathsFile(programFolder);
     if (!FileExists(file))
         return;
-    const QStringList lines = ReadTextLines(file);
+    const QStringList lines = ReadTextHead(file, kPathsFileReadLimit);
     // Line 1 is taken as it stands; the others only where they still name something.
     if (lines.size() > 0)
         paths.GameParameters = lines[0];

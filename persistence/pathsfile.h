@@ -8,6 +8,11 @@ namespace vbc {
 
 inline constexpr const char* kPathsFileName = "paths.dat";
 
+// The most of the paths file that is read. Five lines of the longest paths and command line the systems
+// take (32,767 UTF-16 units, at most 3 bytes each in UTF-8) fit within it; the rest of a larger file,
+// broken or not ours, is never read.
+inline constexpr qint64 kPathsFileReadLimit = qint64(1) << 20;
+
 // The five values of the Paths tab that are kept between runs, with their defaults.
 struct PathSettings
 {

@@ -17,7 +17,9 @@ std::optional<QByteArray> EncodeIn(CodePage, const QString& text)
 
 QString DecodeFrom(CodePage, const QByteArray& bytes)
 {
-    QStringDecoder decode(QStringConverter::System);
+    // Stateless: a sequence cut short by the end of the bytes reads as the replacement character, rather
+    // than being held back for bytes that never come.
+    QStringDecoder decode(QStringConverter::System, QStringConverter::Flag::Stateless);
     return decode(bytes);
 }
 

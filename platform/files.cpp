@@ -73,9 +73,57 @@ fs::path fsPath(const QString& path)
     return QFileInfo(path).filesystemAbsoluteFilePath();
 }
 
+// What stands at the path, following links, where it is not a regular file; empty for a regular file,
+// and for nothing at all, whose opening then gives the system's reason.
+QString notAFile(const QString& path)
+{
+    std::error_code code;
+    switch (fs::status(fsPath(path), code).type()) {
+    case fs::file_type::regular:
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+        return {};
+    case fs::file_type::directory:
+        return QStringLiteral("a folder, not a file");
+    case fs::file_type::fifo:
+        return QStringLiteral("a named pipe, not a regular file");
+    case fs::file_type::character:
+        return QStringLiteral("a character device, not a regular file");
+    case fs::file_type::block:
+        return QStringLiteral("a block device, not a regular file");
+    case fs::file_type::socket:
+        return QStringLiteral("a socket, not a regular file");
+    default:
+        return QStringLiteral("not a regular file");
+    }
+}
+
+// A folder in the target's place, or a link to one, is never replaced by a file: it is refused before
+// anything is written.
+bool refuseFolderTarget(const QString& target, QString* error)
+{
+    std::error_code code;
+    const fs::path path = fsPath(target);
+    if (!fs::is_directory(fs::status(path, code)))
+        return true;
+    if (fs::is_symlink(fs::symlink_status(path, code)))
+        return fail(error, target, QStringLiteral("a symbolic link to a folder, not a file"));
+    return fail(error, target, notAFile(target));
+}
+
+// The target's name and ".part", beside it. A name near the system's limit leaves no room for the
+// suffix, which then takes the place of its last letters: still one fixed name for each target, where
+// the next replace finds what an interrupted one left.
 QString partNameOf(const QString& target)
 {
-    return target + QStringLiteral(".part");
+    const QString suffix = QStringLiteral(".part");
+    const QFileInfo info(target);
+    const fs::path folder = fsPath(info.absolutePath());
+    QString name = info.fileName();
+    const qsizetype whole = name.size();
+    while (!name.isEmpty() && !NameFits(folder, name + suffix))
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    return target.first(target.size() - (whole - name.size())) + suffix;
 }
 
 // An earlier replace stopped part way leaves its part file, half written or holding the file it
@@ -148,7 +196,7 @@ QString writeAll(QFile& file, const QByteArray& bytes)
 bool writeFile(const QString& path, const QByteArray& bytes, Sync sync, QString* error)
 {
     const QString partName = partNameOf(path);
-    if (!clearLeftover(partName, error))
+    if (!refuseFolderTarget(path, error) || !clearLeftover(partName, error))
         return false;
     const QFileDevice::Permissions permissions = permissionsFor(path);
     reach(ReplaceStep::WritePart);
@@ -203,17 +251,20 @@ void SetReplaceStepHook(void (*hook)(ReplaceStep))
 
 bool CopyFile(const QString& source, const QString& destination, QString* error)
 {
-    if (!QFileInfo(source).isFile())
-        return fail(error, source, std::make_error_code(std::errc::no_such_file_or_directory));
+    if (const QString what = notAFile(source); !what.isEmpty())
+        return fail(error, source, what);
 
     const QString partName = partNameOf(destination);
-    if (!clearLeftover(partName, error))
+    if (!refuseFolderTarget(destination, error) || !clearLeftover(partName, error))
         return false;
     reach(ReplaceStep::WritePart);
     bool sourceFailed = false;
     if (const std::error_code code = CopyBytes(fsPath(source), fsPath(partName), &sourceFailed)) {
         QFile::remove(partName);
-        return fail(error, sourceFailed ? source : destination, code);
+        if (!sourceFailed)
+            return fail(error, destination, code);
+        const QString what = notAFile(source); // it may have been replaced since it was looked at
+        return what.isEmpty() ? fail(error, source, code) : fail(error, source, what);
     }
     return swapIn(partName, destination, error);
 }
@@ -234,10 +285,19 @@ bool WriteTextLines(const QString& path, const QStringList& lines, QString* erro
 
 QStringList ReadTextLines(const QString& path)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    return ReadTextHead(path, -1);
+}
+
+QStringList ReadTextHead(const QString& path, qint64 limit)
+{
+    QFile in;
+    if (!notAFile(path).isEmpty() || !OpenRegularFile(path, in))
         return {};
-    const QString text = decodeText(in.readAll());
+    const QByteArray bytes = limit < 0 ? in.readAll() : in.read(limit + 1);
+    if (in.error() != QFileDevice::NoError)
+        return {};
+    const bool cut = limit >= 0 && bytes.size() > limit;
+    const QString text = decodeText(cut ? bytes.first(limit) : bytes);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
@@ -249,8 +309,9 @@ QStringList ReadTextLines(const QString& path)
             ++at;
         start = at + 1;
     }
-    // A final line end closes the last line rather than opening a new one.
-    if (start < text.size())
+    // A final line end closes the last line rather than opening a new one; a line cut by the limit is
+    // left out.
+    if (start < text.size() && !cut)
         lines << text.sliced(start);
     return lines;
 }

@@ -23,11 +23,14 @@ bool FolderExists(const QString& path);
 bool IsFolder(const QString& path);
 
 // Files are replaced through a part file of a fixed name beside the target (the target's name and
-// ".part"), put in the target's place in one step once whole: whenever the program stops, the target's
-// name holds the earlier file or the new one, whole, and the next replace clears the part file an
-// interrupted one left. Failures give the file's path and the system's reason.
+// ".part", in place of its last letters where the name is too long for both), put in the target's place
+// in one step once whole: whenever the program stops, the target's name holds the earlier file or the new
+// one, whole, and the next replace clears the part file an interrupted one left. A folder in the target's
+// place, or a link to one, is refused. Failures give the file's path and the system's reason, or what
+// stands there.
 
-// Creates or replaces the destination with the source's bytes.
+// Creates or replaces the destination with the source's bytes. A source that is not a regular file (a
+// folder, a named pipe, a device) is refused, saying what it is.
 bool CopyFile(const QString& source, const QString& destination, QString* error);
 
 // When a written file must be on the disk. What the user would miss after a power cut is synced before
@@ -42,9 +45,14 @@ bool WriteTextLines(const QString& path, const QStringList& lines, QString* erro
                     CodePage page = CodePage::System);
 
 // Reads the lines of a text file in the system code page, or in UTF-8 after a byte-order mark. A line
-// ends at CR LF, at LF alone or at CR alone, and is given without its end. An unreadable file gives no
-// lines.
+// ends at CR LF, at LF alone or at CR alone, and is given without its end; a broken letter at the very
+// end reads as the replacement character. An unreadable file, and anything that is not a regular file,
+// gives no lines.
 QStringList ReadTextLines(const QString& path);
+
+// As ReadTextLines, from the first `limit` bytes of the file alone: a line that does not end within them
+// is left out. A few lines are read so from a file however large.
+QStringList ReadTextHead(const QString& path, qint64 limit);
 
 // The steps of a replace, in order. Tests have a hook called just before each, to stop the program
 // there as a crash would.

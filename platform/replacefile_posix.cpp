@@ -1,6 +1,7 @@
 #include "replacefile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +13,24 @@ namespace {
 std::error_code lastError()
 {
     return {errno, std::system_category()};
+}
+
+// Opens without waiting: a named pipe that has no writer would hold the open until one comes. Anything
+// but a regular file, which takes no notice of O_NONBLOCK, is then refused.
+int openRegular(const char* path, struct stat* status, std::error_code* code)
+{
+    const int in = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) {
+        *code = lastError();
+        return -1;
+    }
+    const bool known = fstat(in, status) == 0;
+    if (!known || !S_ISREG(status->st_mode)) {
+        *code = known ? std::make_error_code(std::errc::invalid_argument) : lastError();
+        close(in);
+        return -1;
+    }
+    return in;
 }
 
 // Copies by reading and writing, where the system cannot copy between the two files itself.
@@ -63,25 +82,21 @@ std::error_code CopyBytes(const std::filesystem::path& source, const std::filesy
                           bool* sourceFailed)
 {
     *sourceFailed = true;
-    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat status
     {
     };
+    std::error_code code;
+    const int in = openRegular(source.c_str(), &status, &code);
     if (in < 0)
-        return lastError();
-    if (fstat(in, &status) != 0) {
-        const std::error_code code = lastError();
-        close(in);
         return code;
-    }
     *sourceFailed = false;
     const int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777);
     if (out < 0) {
-        const std::error_code code = lastError();
+        code = lastError();
         close(in);
         return code;
     }
-    std::error_code code = copyContent(in, out, sourceFailed);
+    code = copyContent(in, out, sourceFailed);
     if (close(out) != 0 && !code)
         code = lastError();
     close(in);
@@ -102,6 +117,29 @@ bool ExchangeFiles(const std::filesystem::path& a, const std::filesystem::path& 
 std::error_code SyncToDisk(QFile& file)
 {
     return fsync(file.handle()) == 0 ? std::error_code() : lastError();
+}
+
+bool OpenRegularFile(const QString& path, QFile& file)
+{
+    struct stat status
+    {
+    };
+    std::error_code code;
+    const int in = openRegular(QFile::encodeName(path).constData(), &status, &code);
+    if (in < 0)
+        return false;
+    if (file.open(in, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    close(in);
+    return false;
+}
+
+bool NameFits(const std::filesystem::path& folder, const QString& name)
+{
+    long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longest <= 0) // a folder that is not there yet: the usual limit
+        longest = NAME_MAX;
+    return QFile::encodeName(name).size() <= longest;
 }
 
 } // namespace vbc

@@ -28,4 +28,17 @@ std::error_code SyncToDisk(QFile& file)
     return {};
 }
 
+// The caller has already refused what is not a regular file.
+bool OpenRegularFile(const QString& path, QFile& file)
+{
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+// NTFS, FAT and exFAT all take 255 UTF-16 units.
+bool NameFits(const std::filesystem::path&, const QString& name)
+{
+    return name.size() <= 255;
+}
+
 } // namespace vbc

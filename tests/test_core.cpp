@@ -10,6 +10,10 @@
 
 #include <limits>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace vbc;
 using vbc::test::Fixture;
 
@@ -35,6 +39,20 @@ CompileSettings secondExampleSettings()
     s.SoftLight = {true,
                    {QStringLiteral("255"), QStringLiteral("128"), QStringLiteral("0"), QStringLiteral("0")}};
     return s;
+}
+
+// After a press of "Compile !": with no refusal the compile ran; else the refusal was the one message,
+// and nothing was copied, written or started.
+void verifyRanOrRefused(const Fixture& f, const QString& refusal)
+{
+    if (refusal.isEmpty()) {
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
+        QCOMPARE(f.launcher.launched.size(), 1);
+        return;
+    }
+    QCOMPARE(f.messages.shown, QStringList{refusal});
+    QVERIFY(f.launcher.launched.isEmpty());
+    QCOMPARE(QDir(f.services.programFolder).entryList(QDir::Files), QStringList());
 }
 
 QStringList scriptLines(const QString& path)
@@ -83,6 +101,8 @@ private slots:
     void compileFailures();
     void compileRefusesNamesScriptCannotCarry_data();
     void compileRefusesNamesScriptCannotCarry();
+    void compileRefusesInterpretedCharacters_data();
+    void compileRefusesInterpretedCharacters();
 
     void runMapExample();
     void runMapMessages_data();
@@ -652,6 +672,9 @@ void TestCore::compileFailures_data()
                                               << "The compile script could not be written";
     QTest::newRow("script cannot be started") << "launch"
                                               << "The compile script could not be started";
+    QTest::newRow("source map is a named pipe, never waited on")
+        << "pipe"
+        << "The map could not be copied into the program folder.\n%1: a named pipe, not a regular file";
 }
 
 void TestCore::compileFailures()
@@ -665,7 +688,15 @@ void TestCore::compileFailures()
     s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
     if (failure == QLatin1String("folder")) // permission bits stop no root: name a file as the folder
         f.services.programFolder = f.writeFile(QStringLiteral("a file"));
-    else if (failure == QLatin1String("script"))
+    else if (failure == QLatin1String("pipe")) {
+#ifdef Q_OS_UNIX
+        QFile::remove(s.SourceMapPath);
+        QVERIFY(mkfifo(QFile::encodeName(s.SourceMapPath).constData(), 0600) == 0);
+        message = message.arg(s.SourceMapPath);
+#else
+        QSKIP("named pipes are not files on Windows");
+#endif
+    } else if (failure == QLatin1String("script"))
         f.makeFolder(QStringLiteral("exec.bat"));
     else
         f.launcher.fail = true;
@@ -777,17 +808,83 @@ void TestCore::compileRefusesNamesScriptCannotCarry()
     s.PerformRad = field != QLatin1String("no-rad lights");
 
     StartCompile(s, f.services);
-    if (refusal.isEmpty()) {
-        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
-        QCOMPARE(f.launcher.launched.size(), 1);
-        return;
+    verifyRanOrRefused(
+        f, refusal.isEmpty()
+               ? QString()
+               : QStringLiteral("The name of the %1 holds %2, which the compile script cannot carry:\n%3")
+                     .arg(refusal, character, value));
+}
+
+void TestCore::compileRefusesInterpretedCharacters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("option");    // as the message names it; empty where the compile runs
+    QTest::addColumn<QString>("character"); // the first one refused
+    for (const char c : {'%', '^', '&', '|', '<', '>'}) {
+        const QString held(1, QLatin1Char(c));
+        QTest::addRow("threads: %c", c) << "threads"
+                                        << "6" + held + "1"
+                                        << "-threads" << held;
+        QTest::addRow("wad configuration: %c", c) << "wadconfig"
+                                                  << "my" + held + "wads"
+                                                  << "-wadconfig" << held;
     }
-    QCOMPARE(
-        f.messages.shown,
-        QStringList{QStringLiteral("The name of the %1 holds %2, which the compile script cannot carry:\n%3")
-                        .arg(refusal, character, value)});
-    QVERIFY(f.launcher.launched.isEmpty());
-    QCOMPARE(QDir(f.services.programFolder).entryList(QDir::Files), QStringList());
+    QTest::newRow("untrimmed value, first of two") << "brushunion"
+                                                   << " 95>x&"
+                                                   << "-brushunion"
+                                                   << ">";
+    QTest::newRow("second component") << "ambient"
+                                      << "&echo INJECTED"
+                                      << "-ambient"
+                                      << "&";
+    // What the script does not carry cannot harm it; other characters go in unchanged.
+    QTest::newRow("kept while the default is selected") << "threads, default"
+                                                        << ">6"
+                                                        << ""
+                                                        << "";
+    QTest::newRow("vis not run") << "maxdistance, no vis"
+                                 << "50%"
+                                 << ""
+                                 << "";
+    QTest::newRow("other characters") << "threads"
+                                      << "(1)!;=,\"x\""
+                                      << ""
+                                      << "";
+}
+
+// A typed value that the command interpreter would act on (redirect, chain, expand) is refused with one
+// message that names its option and the character; nothing is copied, written or started.
+void TestCore::compileRefusesInterpretedCharacters()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, option);
+    QFETCH(QString, character);
+    Fixture f;
+    CompileSettings s;
+    s.MapName = QStringLiteral("de_x");
+    s.SourceMapPath = f.writeFile(QStringLiteral("in/de_x.map"));
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    if (field.startsWith(QLatin1String("threads")))
+        s.Threads = {!field.endsWith(QLatin1String("default")), {text}};
+    else if (field == QLatin1String("wadconfig"))
+        s.WadConfig = text;
+    else if (field == QLatin1String("brushunion"))
+        s.BrushUnion = {true, {text}};
+    else if (field == QLatin1String("ambient"))
+        s.Ambient = {true, {QStringLiteral("0.1"), text, QStringLiteral("0.3")}};
+    else
+        s.MaxDistance = {true, {text}};
+    s.PerformVis = field != QLatin1String("maxdistance, no vis");
+
+    StartCompile(s, f.services);
+    verifyRanOrRefused(f,
+                       option.isEmpty()
+                           ? QString()
+                           : QStringLiteral("The value of %1 holds the character %2, which the command "
+                                            "interpreter would act on instead of passing it to the tool:\n%3")
+                                 .arg(option, character, text));
 }
 
 void TestCore::runMapExample()

@@ -5,13 +5,19 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -57,6 +63,14 @@ private slots:
     void interruptedReplace();
     void failuresGiveSystemReason_data();
     void failuresGiveSystemReason();
+    void brokenLastLetter_data();
+    void brokenLastLetter();
+    void onlyTheHeadIsRead_data();
+    void onlyTheHeadIsRead();
+    void notRegularFilesRefused_data();
+    void notRegularFilesRefused();
+    void folderTargetsRefused_data();
+    void folderTargetsRefused();
 };
 
 void TestPaths::noFileKeepsDefaults()
@@ -258,6 +272,7 @@ void addReplaceRows()
                                     << "exec.bat";
     QTest::newRow("map copy") << "copy"
                               << "de_x.map";
+    QTest::newRow("map copy, 255-byte name") << "copy" << QString(251, u'm') + ".map";
 }
 
 } // namespace
@@ -390,29 +405,44 @@ void TestPaths::interruptedReplace_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("part"); // the part file's name
     QTest::addColumn<bool>("earlierFile");
     QTest::addColumn<QByteArray>("leftover"); // what an earlier crash left under the part file's name
     QTest::addColumn<int>("stop");            // the step the program is killed before; -1 for none
 
-    const std::pair<const char*, const char*> ways[] = {
-        {"paths file", kPathsFileName}, {"script", "exec.bat"}, {"copy", "de_x.map"}};
+    // Names of up to 255 bytes leave no room for ".part", which then stands in place of the last letters,
+    // never in the middle of one.
+    const QString letters = QStringLiteral("x") + QString(125, QChar(0xE9)); // 251 bytes in UTF-8
+    const struct
+    {
+        const char* label;
+        const char* way;
+        QString name;
+        QString part;
+    } ways[] = {
+        {"paths file", "paths file", kPathsFileName, kPathsFileName + QStringLiteral(".part")},
+        {"script", "script", "exec.bat", "exec.bat.part"},
+        {"copy", "copy", "de_x.map", "de_x.map.part"},
+        {"copy, 251-byte name", "copy", QString(247, u'm') + ".map", QString(247, u'm') + ".ma.part"},
+        {"script, 255-byte name", "script", QString(251, u'e') + ".bat", QString(250, u'e') + ".part"},
+        {"copy, 255-byte name of two-byte letters", "copy", letters + ".map", letters.chopped(1) + ".part"},
+    };
     const std::pair<ReplaceStep, const char*> steps[] = {{ReplaceStep::ClearLeftover, "clearing a leftover"},
                                                          {ReplaceStep::WritePart, "writing the part file"},
                                                          {ReplaceStep::SwapIn, "swapping it in"},
                                                          {ReplaceStep::RemoveOld, "removing the old file"}};
-    for (const auto& [way, name] : ways) {
-        const auto row = [way = way](const char* what) -> QTestData& {
-            return QTest::addRow("%s: %s", way, what);
+    for (const auto& [label, way, name, part] : ways) {
+        const auto row = [&, label = label, way = way, name = name,
+                          part = part](const char* what) -> QTestData& {
+            return QTest::addRow("%s: %s", label, what) << way << name << part;
         };
         for (const auto& [step, what] : steps)
-            row(what) << way << name << true << QByteArray() << int(step);
-        row("first write, killed swapping it in")
-            << way << name << false << QByteArray() << int(steps[2].first);
-        row("half-written part file left") << way << name << true << QByteArray("half wr") << -1;
-        row("earlier file left under the part's name")
-            << way << name << true << replacedBytes(way, "earlier") << -1;
+            row(what) << true << QByteArray() << int(step);
+        row("first write, killed swapping it in") << false << QByteArray() << int(steps[2].first);
+        row("half-written part file left") << true << QByteArray("half wr") << -1;
+        row("earlier file left under the part's name") << true << replacedBytes(way, "earlier") << -1;
         row("part file left, killed again swapping in")
-            << way << name << true << QByteArray("half wr") << int(steps[2].first);
+            << true << QByteArray("half wr") << int(steps[2].first);
     }
 }
 
@@ -423,24 +453,26 @@ void TestPaths::interruptedReplace()
 #ifdef Q_OS_UNIX
     QFETCH(QString, way);
     QFETCH(QString, name);
+    QFETCH(QString, part);
     QFETCH(bool, earlierFile);
     QFETCH(QByteArray, leftover);
     QFETCH(int, stop);
     Fixture f;
     const QString target = f.path(name);
-    const QString part = target + QStringLiteral(".part");
     const QByteArray earlier = replacedBytes(way, "earlier");
     if (earlierFile)
         f.writeFile(name, earlier);
     if (!leftover.isEmpty())
-        f.writeFile(name + QStringLiteral(".part"), leftover);
-    const QStringList allowed = {name, name + QStringLiteral(".part")};
+        f.writeFile(part, leftover);
+    const QStringList allowed = {name, part};
     const auto files = [&f] { return QDir(f.dir.path()).entryList(QDir::Files); };
 
     if (stop >= 0) {
         const ReplaceStep step = ReplaceStep(stop);
         for (int crash = 0; crash < 2; ++crash) { // a second crash leaves no more than the first
             QVERIFY(killedBefore(step, replacement(f, way, name, "new")));
+            if (step == ReplaceStep::SwapIn)
+                QVERIFY(QFile::exists(f.path(part)));
             if (step == ReplaceStep::RemoveOld)
                 QCOMPARE(vbc::test::readAll(target), replacedBytes(way, "new"));
             else if (earlierFile)
@@ -470,12 +502,17 @@ void TestPaths::failuresGiveSystemReason_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("folder"); // where the file goes, in the temporary folder
+    QTest::addColumn<QString>("name");   // the file's name where the way does not fix it
     QTest::addColumn<int>("reason");     // the system's error number
+    const QString name = QStringLiteral("out.txt");
     for (const char* way : {"paths file", "script", "copy"}) {
-        QTest::addRow("%s: folder is a file", way) << way << "a file" << ENOTDIR;
-        QTest::addRow("%s: missing folder", way) << way << "gone" << ENOENT;
-        QTest::addRow("%s: file size limit", way) << way << "" << EFBIG;
+        QTest::addRow("%s: folder is a file", way) << way << "a file" << name << ENOTDIR;
+        QTest::addRow("%s: missing folder", way) << way << "gone" << name << ENOENT;
+        QTest::addRow("%s: file size limit", way) << way << "" << name << EFBIG;
     }
+    for (const char* way : {"script", "copy"})
+        QTest::addRow("%s: name of 256 bytes", way)
+            << way << "" << QString(252, u'n') + ".map" << ENAMETOOLONG;
 }
 
 // A failed write gives the file's path and the system's own reason for it.
@@ -484,10 +521,12 @@ void TestPaths::failuresGiveSystemReason()
 #ifdef Q_OS_UNIX
     QFETCH(QString, way);
     QFETCH(QString, folder);
+    QFETCH(QString, name);
     QFETCH(int, reason);
     Fixture f;
     f.writeFile(QStringLiteral("a file"));
-    const QString name = QString::fromLatin1(way == QLatin1String("paths file") ? kPathsFileName : "out.txt");
+    if (way == QLatin1String("paths file"))
+        name = QString::fromLatin1(kPathsFileName);
     const QString target = folder.isEmpty() ? f.path(name) : f.path(folder + QLatin1Char('/') + name);
     if (way == QLatin1String("paths file"))
         f.services.programFolder = QFileInfo(target).path();
@@ -499,9 +538,255 @@ void TestPaths::failuresGiveSystemReason()
 
     QVERIFY(!written);
     QCOMPARE(error, target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(reason)));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"a file"}); // no part file left
 #else
     QSKIP("needs a file size limit");
 #endif
+}
+
+void TestPaths::brokenLastLetter_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("parameters"); // as read
+    QTest::addColumn<bool>("inCodePage"); // written in the system code page rather than UTF-8 behind a mark
+    const QString broken(1, QChar::ReplacementCharacter);
+    QTest::newRow("first of three bytes, no line end")
+        << QByteArray("-console\xEF") << "-console" + broken << true;
+    QTest::newRow("two of three bytes, no line end")
+        << QByteArray("-console\xE2\x82") << "-console" + broken + broken << true;
+    QTest::newRow("first of three bytes, then the line end")
+        << QByteArray("-console\xEF\r\n") << "-console" + broken << true;
+    QTest::newRow("after a byte-order mark, no line end")
+        << QByteArray("\xEF\xBB\xBF-dev \xD0") << "-dev " + broken << false;
+}
+
+// A letter cut short by the end of the file is read as the replacement character, as one cut short
+// anywhere else is; nothing is dropped.
+void TestPaths::brokenLastLetter()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, parameters);
+    QFETCH(bool, inCodePage);
+    if (inCodePage && EncodeIn(CodePage::System, QStringLiteral("\u00e9")) != QByteArray("\xC3\xA9"))
+        QSKIP("the system code page is not UTF-8: every byte is a letter of its own");
+    Fixture f;
+    writePaths(f, file);
+    QCOMPARE(ReadTextLines(pathsFile(f)), QStringList{parameters});
+    PathSettings paths;
+    LoadPaths(f.services.programFolder, paths);
+    QCOMPARE(paths.GameParameters, parameters);
+}
+
+namespace {
+
+// The most memory the test has held so far; 0 where the system does not tell.
+long peakMemoryKB()
+{
+#ifdef Q_OS_LINUX
+    struct rusage usage
+    {
+    };
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+#else
+    return 0;
+#endif
+}
+
+} // namespace
+
+void TestPaths::onlyTheHeadIsRead_data()
+{
+    QTest::addColumn<bool>("padded");     // the first line padded to put the fifth line's end where told
+    QTest::addColumn<qint64>("fifthEnd"); // where the fifth line's end falls, in bytes past the limit
+    QTest::addColumn<qint64>("tail");     // bytes after the fifth line, without a line end
+    QTest::addColumn<bool>("firstTaken");
+    QTest::addColumn<bool>("fifthTaken");
+    QTest::newRow("five lines, then 256 MB without a line end")
+        << false << qint64(0) << (qint64(1) << 28) << true << true;
+    QTest::newRow("fifth line ends with the limit") << true << qint64(0) << qint64(0) << true << true;
+    QTest::newRow("fifth line's CR at the limit, its LF past it")
+        << true << qint64(1) << qint64(0) << true << true;
+    QTest::newRow("fifth line cut by the limit") << true << qint64(4) << qint64(0) << true << false;
+    QTest::newRow("first line longer than the limit")
+        << true << kPathsFileReadLimit << qint64(0) << false << false;
+}
+
+// However large the file, its first lines load as from a small one; a line cut by the limit is not
+// taken for a shorter one, and then neither are the lines after it.
+void TestPaths::onlyTheHeadIsRead()
+{
+    QFETCH(bool, padded);
+    QFETCH(qint64, fifthEnd);
+    QFETCH(qint64, tail);
+    QFETCH(bool, firstTaken);
+    QFETCH(bool, fifthTaken);
+    Fixture f;
+    f.writeFile(QStringLiteral("hl.exe"));
+    for (const char* folder : {"map", "wad", "out", "o"}) // "o" is what a cut "out" would read as
+        f.makeFolder(QString::fromLatin1(folder));
+    const QByteArray rest =
+        f.inFolder(QStringLiteral("\r\n%1/hl.exe\r\n%1/map\r\n%1/wad\r\n%1/out\r\n")).toUtf8();
+    QByteArray first = "-dev";
+    if (padded)
+        first.append(kPathsFileReadLimit + fifthEnd - rest.size() - first.size(), ' ');
+    const QString file = f.writeFile(QString::fromLatin1(kPathsFileName), first + rest);
+    QFile grown(file);
+    QVERIFY(grown.resize(grown.size() + tail)); // a sparse tail of zero bytes: nothing on the disk
+
+    PathSettings paths;
+    const long peakBefore = peakMemoryKB();
+    LoadPaths(f.services.programFolder, paths);
+    QVERIFY2(peakMemoryKB() - peakBefore < 64 * 1024, "the whole file was read");
+    QCOMPARE(paths.GameParameters,
+             firstTaken ? QString::fromLatin1(first) : QString::fromLatin1(kStartGameParameters));
+    QCOMPARE(paths.GameExecutable, firstTaken ? f.dir.path() + QStringLiteral("/hl.exe") : QString());
+    QCOMPARE(paths.WadFilesFolder, firstTaken ? f.dir.path() + QStringLiteral("/wad") : QString());
+    QCOMPARE(paths.CompiledMapsFolder, fifthTaken ? f.dir.path() + QStringLiteral("/out") : QString());
+}
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// Makes a named pipe or a socket in the folder.
+bool makeSpecial(const QString& kind, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("pipe"))
+        return mkfifo(name.constData(), 0600) == 0;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = sock >= 0 && bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (sock >= 0)
+        close(sock); // the socket file stays
+    return bound;
+}
+#endif
+
+} // namespace
+
+void TestPaths::notRegularFilesRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source"); // %1 stands for the temporary folder
+    QTest::addColumn<QString>("what");   // as the message says it
+    QTest::newRow("folder") << "folder"
+                            << "%1/in/maps.map"
+                            << "a folder, not a file";
+    QTest::newRow("named pipe without a writer") << "pipe"
+                                                 << "%1/in/pipe.map"
+                                                 << "a named pipe, not a regular file";
+    QTest::newRow("link to a named pipe") << "link to pipe"
+                                          << "%1/in/link.map"
+                                          << "a named pipe, not a regular file";
+    QTest::newRow("socket") << "socket"
+                            << "%1/in/socket.map"
+                            << "a socket, not a regular file";
+    QTest::newRow("character device") << "device"
+                                      << "/dev/zero"
+                                      << "a character device, not a regular file";
+}
+
+// A source map, or a paths file, that is not a regular file is refused at once, saying what it is; a named
+// pipe is never waited on. The earlier copy stays as it was.
+void TestPaths::notRegularFilesRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QString, what);
+    Fixture f;
+    source = f.inFolder(source);
+#ifdef Q_OS_UNIX
+    f.makeFolder(QStringLiteral("in"));
+    const QString pipe = f.path(QStringLiteral("in/pipe.map"));
+    if (kind == QLatin1String("folder"))
+        f.makeFolder(QStringLiteral("in/maps.map"));
+    else if (kind == QLatin1String("pipe") || kind == QLatin1String("link to pipe"))
+        QVERIFY(makeSpecial(QStringLiteral("pipe"), pipe));
+    else if (kind == QLatin1String("socket") && !makeSpecial(kind, source))
+        QSKIP("no socket could be made here");
+    if (kind == QLatin1String("link to pipe"))
+        QVERIFY(QFile::link(pipe, source));
+#else
+    if (kind != QLatin1String("folder"))
+        QSKIP("named pipes, sockets and devices are not files on Windows");
+    f.makeFolder(QStringLiteral("in/maps.map"));
+#endif
+    const QString copy = f.writeFile(QStringLiteral("de_x.map"), "earlier");
+
+    // Both run aside, so that a wait on the pipe fails the test rather than holding it.
+    QString error;
+    QStringList lines{"not read"};
+    auto opened = std::async(std::launch::async, [&] {
+        lines = ReadTextLines(source);
+        return CopyFile(source, copy, &error);
+    });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+#ifdef Q_OS_UNIX
+        for (int i = 0; i < 2; ++i) // a writer lets a waiting open go on
+            close(open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK));
+#endif
+        opened.wait();
+        QFAIL("waited on the named pipe");
+    }
+    QVERIFY(!opened.get());
+    QCOMPARE(error, QDir::toNativeSeparators(source) + QStringLiteral(": ") + what);
+    QCOMPARE(lines, QStringList());
+    QCOMPARE(vbc::test::readAll(copy), QByteArray("earlier"));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"de_x.map"});
+}
+
+void TestPaths::folderTargetsRefused_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("link"); // a symbolic link to the folder, rather than the folder itself
+    const std::pair<const char*, QString> ways[] = {
+        {"paths file", kPathsFileName}, {"script", "exec.bat"}, {"copy", "de_x.map"}};
+    for (const auto& [way, name] : ways) {
+        QTest::addRow("%s: a folder", way) << way << name << false;
+        QTest::addRow("%s: a link to a folder", way) << way << name << true;
+    }
+}
+
+// A folder in the target's place, or a link to one, is refused with a message before anything is written:
+// the folder, its mode and what it holds stay as they were, and so does the link.
+void TestPaths::folderTargetsRefused()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, name);
+    QFETCH(bool, link);
+    Fixture f;
+    const QString folder = f.makeFolder(link ? QStringLiteral("real") : name);
+    f.writeFile(QDir(f.dir.path()).relativeFilePath(folder) + QStringLiteral("/kept.txt"), "kept");
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser |
+                      QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+    QVERIFY(QFile::setPermissions(folder, mode));
+    const QString target = f.path(name);
+#ifdef Q_OS_WIN
+    if (link)
+        QSKIP("QFile::link makes a shortcut file on Windows, not a symbolic link");
+#endif
+    if (link && !QFile::link(folder, target))
+        QSKIP("this system made no symbolic link to a folder");
+
+    QString error;
+    QVERIFY(!replacement(f, way, name, "new")(&error));
+    QCOMPARE(error, target + (link ? QStringLiteral(": a symbolic link to a folder, not a file")
+                                   : QStringLiteral(": a folder, not a file")));
+    QCOMPARE(QFileInfo(target).isSymLink(), link);
+    if (link)
+        QCOMPARE(QFileInfo(target).symLinkTarget(), QFileInfo(folder).absoluteFilePath());
+#ifdef Q_OS_UNIX
+    QCOMPARE(QFile::permissions(folder), mode);
+#endif
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"kept.txt"});
+    QCOMPARE(vbc::test::readAll(folder + QStringLiteral("/kept.txt")), QByteArray("kept"));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList()); // no part file
 }
 
 QTEST_GUILESS_MAIN(TestPaths)
