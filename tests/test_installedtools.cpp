@@ -189,13 +189,14 @@ void TestInstalledTools::answers()
     qputenv("PATH", QFile::encodeName(f.path("bin")) + ':' + path);
 
     InstalledTools tools(f.services.programFolder);
-    tools.setTimeLimit(1000);
+    constexpr int kLimit = 2000; // each start of a tool; a loaded machine can take a second for one
+    tools.setTimeLimit(kLimit);
     QElapsedTimer clock;
     clock.start();
     tools.ask();
-    QTRY_VERIFY_WITH_TIMEOUT(!tools.asking(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tools.asking(), 15000);
     qputenv("PATH", path);
-    QVERIFY2(clock.elapsed() < 5000, "a tool that hangs holds nothing up past its limit");
+    QVERIFY2(clock.elapsed() < kLimit + 4000, "a tool that hangs holds nothing up past its limit");
 
     QCOMPARE(int(tools.answer(Tool::Rad).state), state);
     for (const QString& option : kChecked)

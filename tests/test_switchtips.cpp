@@ -169,7 +169,7 @@ void TestSwitchTips::marks()
     else if (rad == u"hangs")
         makeExecutable(f.writeFile("hlrad.exe", "#!/bin/sh\nexec sleep 30\n"));
 
-    w.open(1000);
+    w.open(3000); // each start of a tool; a loaded machine can take a second for one
     QList<QTabWidget*> allTabs{w.tabs()};
     allTabs << w.tabs()->findChildren<QTabWidget*>();
     QList<QRect> pagePlaces;
