@@ -2,15 +2,19 @@
 
 #include "commandline.h"
 #include "files.h"
+#include "toolfailure.h"
 #include "toolrun.h"
 #include "windowsprogram.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
@@ -178,15 +182,24 @@ QString labelOf(const QString& line)
     return nextWord(text, &position).toLower();
 }
 
-// The first line of a text that starts with `prefix`, blanks before it aside.
-QString firstLineStarting(const QString& text, QLatin1String prefix)
+// How long a program ran, as a mapper reads it.
+QString duration(qint64 milliseconds)
 {
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        const QString trimmed = line.trimmed().toString();
-        if (trimmed.startsWith(prefix))
-            return trimmed;
-    }
-    return {};
+    if (milliseconds < 60000)
+        return QString::number(double(milliseconds) / 1000, 'f', 1) + QStringLiteral(" s");
+    const qint64 seconds = (milliseconds + 500) / 1000;
+    if (seconds < 3600)
+        return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    return QStringLiteral("%1 h %2 min").arg(seconds / 3600).arg(seconds % 3600 / 60);
+}
+
+// How a signal ended a program: a fault of its own, or a stop from outside.
+QString signalEnd(int signal)
+{
+    const bool crash =
+        signal == SIGSEGV || signal == SIGABRT || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+    return (crash ? QStringLiteral("crashed (signal %1)") : QStringLiteral("was stopped (signal %1)"))
+        .arg(signal);
 }
 
 // The size of a file, 0 where there is none.
@@ -422,6 +435,7 @@ void ScriptConsole::copyFile(const QString& arguments)
     if (!quiet)
         say(source);
     copied(1);
+    m_copiedAfter = m_tools.size();
 }
 
 void ScriptConsole::deleteFiles(const QString& arguments)
@@ -452,7 +466,7 @@ void ScriptConsole::runProgram(const QString& line)
     if (arguments.isEmpty())
         return;
     const QString name = arguments.takeFirst();
-    ToolReport report{name, {}, {}};
+    ToolReport report{name, {}, {}, false, false, {}};
     m_errorLevel = 9009; // what the interpreter gives for a command it cannot run
 
     QString program = FindScriptProgram(QDir::currentPath(), name);
@@ -461,7 +475,8 @@ void ScriptConsole::runProgram(const QString& line)
             QStringLiteral("'%1' is not recognized as an internal or external command, operable program or "
                            "batch file.")
                 .arg(name));
-        m_tools << ToolReport{name, QStringLiteral("not found"), {}};
+        report.outcome = QStringLiteral("not found");
+        m_tools << report;
         return;
     }
     if (!IsWindowsProgram(program) && arguments.removeAll(QStringLiteral("-estimate")) > 0 &&
@@ -471,13 +486,17 @@ void ScriptConsole::runProgram(const QString& line)
             "left out for them."));
         m_estimateNoted = true;
     }
+    report.updatesEntities = arguments.contains(QStringLiteral("-onlyents"), Qt::CaseInsensitive);
+    const QString file = QFileInfo(program).fileName();
     if (!HowToStart(program, arguments)) {
         complain(NeedsWineText(QLatin1Char('\'') + name + QLatin1Char('\'')));
-        m_tools << ToolReport{name, QStringLiteral("could not be started without Wine"), {}};
+        report.outcome = QStringLiteral("could not be started without Wine");
+        m_tools << report;
         return;
     }
+    const bool throughWine = QFileInfo(program).fileName() != file;
 
-    // Where the program writes its log and its error file: beside the map it is given.
+    // Where the program writes its log, its error file and a leak's pointfile: beside the map it is given.
     QString mapBase;
     for (const QString& argument : std::as_const(arguments)) {
         if (argument.endsWith(QStringLiteral(".map"), Qt::CaseInsensitive))
@@ -486,46 +505,65 @@ void ScriptConsole::runProgram(const QString& line)
     const QString logFile = mapBase + QStringLiteral(".log");
     const qint64 logStart = mapBase.isEmpty() ? 0 : sizeOf(logFile);
 
-    // The tool writes straight to this console, so its output shows as it comes; its words on a switch it
-    // does not know are kept for the summary.
+    // The tool writes straight to this console, so its output shows as it comes; its words on what went
+    // wrong are picked out of it line by line.
+    ToolFailureReader reader;
     QByteArray pending;
+    QElapsedTimer clock;
+    clock.start();
     const ToolEnd end = RunInTerminal(program, arguments, [&](const QByteArray& bytes) {
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fflush(stdout);
-        if (!report.errorLine.isEmpty())
-            return;
         pending += bytes;
-        qsizetype lineEnd = -1;
-        while (report.errorLine.isEmpty() && (lineEnd = pending.indexOf('\n')) >= 0) {
-            const QString text = QString::fromLocal8Bit(pending.left(lineEnd)).trimmed();
-            pending.remove(0, lineEnd + 1);
-            if (text.startsWith(QLatin1String("Unknown option")))
-                report.errorLine = text;
-        }
+        qsizetype from = 0;
+        for (qsizetype lineEnd = 0; (lineEnd = pending.indexOf('\n', from)) >= 0; from = lineEnd + 1)
+            reader.addLine(QString::fromLocal8Bit(pending.constData() + from, lineEnd - from));
+        pending.remove(0, from);
     });
+    if (!pending.isEmpty())
+        reader.addLine(QString::fromLocal8Bit(pending));
+    report.ran =
+        QStringLiteral("ran %1%2, %3")
+            .arg(file, throughWine ? QStringLiteral(" through wine") : QString(), duration(clock.elapsed()));
 
     const bool errorFile = !mapBase.isEmpty() && QFileInfo(mapBase + QStringLiteral(".err")).isFile();
+    const QString ownEnd =
+        reader.leaks() ? QStringLiteral("the map leaks") : QStringLiteral("stopped by an error");
     switch (end.kind) {
     case ToolEnd::Kind::NotStarted:
         complain(QStringLiteral("'%1' could not be run: %2").arg(name, end.reason));
+        report.ran.clear();
         report.outcome = QStringLiteral("could not be started: ") + end.reason;
         break;
     case ToolEnd::Kind::Signalled:
         m_errorLevel = 128 + end.code;
-        report.outcome = QStringLiteral("stopped by signal %1").arg(end.code);
+        // A tool that dies after printing its own error failed for that error.
+        report.outcome = reader.hasCause() ? ownEnd + QStringLiteral(", then it ") + signalEnd(end.code)
+                                           : signalEnd(end.code);
         break;
     case ToolEnd::Kind::Exited:
         m_errorLevel = end.code;
-        if (end.code != 0)
-            report.outcome = QStringLiteral("failed with status %1").arg(end.code);
-        else if (errorFile)
-            report.outcome = QStringLiteral("stopped by an error");
-        else
+        report.ok = end.code == 0 && !errorFile;
+        if (report.ok)
             report.outcome = QStringLiteral("ok");
+        else if (end.code != 0 && !reader.leaks())
+            report.outcome = QStringLiteral("failed with status %1").arg(end.code);
+        else
+            report.outcome = ownEnd;
         break;
     }
-    if (report.errorLine.isEmpty() && report.outcome != u"ok" && !mapBase.isEmpty())
-        report.errorLine = firstLineStarting(logSince(logFile, logStart), QLatin1String("Error:"));
+    if (!report.ok) {
+        const QString pointfile = mapBase.isEmpty() ? QString() : mapBase + QStringLiteral(".pts");
+        report.cause = reader.causeLines(QFileInfo(pointfile).isFile() ? QDir::toNativeSeparators(pointfile)
+                                                                       : QString());
+        if (report.cause.isEmpty() && !mapBase.isEmpty()) {
+            // Said only in the log, where a tool's output went elsewhere.
+            ToolFailureReader logReader;
+            for (const QString& logLine : logSince(logFile, logStart).split(u'\n'))
+                logReader.addLine(logLine);
+            report.cause = logReader.causeLines();
+        }
+    }
     m_tools << report;
 }
 
@@ -534,13 +572,33 @@ void ScriptConsole::showSummary()
     if (m_summaryShown || m_tools.isEmpty())
         return;
     m_summaryShown = true;
+
+    // An entity update keeps the map of the compile before, and only hlcsg's result decides its copy: the
+    // tools after it have no work files of a full compile and fail, which is no fault of the map.
+    const auto update = std::find_if(m_tools.cbegin(), m_tools.cend(),
+                                     [](const ToolReport& tool) { return tool.updatesEntities && tool.ok; });
+    const qsizetype updated = update - m_tools.cbegin();
+    const bool updateCopied =
+        update != m_tools.cend() && m_copiedAfter > updated &&
+        std::any_of(update, m_tools.cend(), [](const ToolReport& tool) { return !tool.ok; });
+
     say(QString());
     say(QStringLiteral("How each program ended:"));
-    for (const ToolReport& tool : std::as_const(m_tools)) {
-        QString text = QStringLiteral("  %1: %2").arg(tool.name, tool.outcome);
-        if (!tool.errorLine.isEmpty())
-            text += QStringLiteral(" - ") + tool.errorLine;
-        say(text);
+    for (qsizetype i = 0; i < m_tools.size(); ++i) {
+        const ToolReport& tool = m_tools.at(i);
+        const QString ran = tool.ran.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tool.ran);
+        say(QStringLiteral("  %1%2: %3").arg(tool.name, ran, tool.outcome));
+        // After an entity update the tool's own words suffice; there is nothing to mend.
+        const QStringList cause = updateCopied && i > updated ? tool.cause.mid(0, 1) : tool.cause;
+        for (const QString& line : cause)
+            say(QStringLiteral("      ") + line);
+    }
+    if (updateCopied) {
+        say(QStringLiteral("OnlyEnts: %1 updated the entities of the map compiled before, in place, and its "
+                           "result alone decides the copy.")
+                .arg(update->name));
+        say(QStringLiteral("The tools after it fail for want of the work files of a full compile, which "
+                           "leaves that map as it is: it was copied."));
     }
 }
 

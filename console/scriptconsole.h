@@ -21,9 +21,12 @@ private:
     // How one program of the script ended, as the summary tells it.
     struct ToolReport
     {
-        QString name;
+        QString name; // as the script calls it
+        QString ran;  // what really ran, and for how long; empty where nothing ran
         QString outcome;
-        QString errorLine; // the program's own words on what went wrong, where it gave any
+        bool ok = false;
+        bool updatesEntities = false; // run with -onlyents
+        QStringList cause;            // why it failed, from its own output and log, in a mapper's words
     };
 
     Flow runLine(const QString& line);
@@ -41,6 +44,7 @@ private:
     int m_errorLevel = 0;
     QString m_label; // where a "goto" goes
     QList<ToolReport> m_tools;
+    qsizetype m_copiedAfter = -1; // how many programs had run when the script last copied a file
     bool m_summaryShown = false;
     bool m_estimateNoted = false;
 };

@@ -16,8 +16,9 @@ namespace vbc {
 // compile never reaches the copy: the tools report an error through their exit status, and hlbsp (a leak)
 // only through "<map>.err". Each tool's line is followed by both tests; a failure jumps past the copy
 // to lines that name the tool and the log. The compile also starts without the ".bsp" and ".err" of an
-// earlier one, so that neither can pass for this compile's; only OnlyEnts keeps the ".bsp", which it
-// updates in place.
+// earlier one, so that neither can pass for this compile's; only OnlyEnts keeps the ".bsp", which hlcsg
+// updates in place. Then hlcsg's result alone decides the copy: the tools after it find none of the work
+// files of a full compile, fail, and leave the updated map as it is.
 QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,
                              const QString& visLine, const QString& radLine, const QString& mapName,
                              const QString& compiledMapsFolder, bool updatesExistingMap)
@@ -40,8 +41,8 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
     for (const Tool tool : kTools) {
         const QString& toolLine = toolLines[std::size_t(tool)];
         lines << toolLine;
-        if (toolLine.isEmpty())
-            continue; // a tool that is not run keeps its empty line
+        if (toolLine.isEmpty() || (updatesExistingMap && tool != Tool::Csg))
+            continue; // a tool that is not run keeps its empty line; see above for OnlyEnts
         // A failure jumps to the label named after the tool.
         const QString label = ToolName(tool);
         lines << QStringLiteral("if %errorlevel% neq 0 goto ") + label

@@ -10,7 +10,7 @@ inline constexpr const char* kNoOutputFolderMessage =
     "Go To Paths Tab And Select Where To Place Compiled Maps.";
 
 // The lines of "exec.bat". With `updatesExistingMap` (OnlyEnts) the compile keeps the ".bsp" of the
-// earlier one, which the tools then update.
+// earlier one, which hlcsg then updates, and only hlcsg's result decides whether it is copied.
 QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,
                              const QString& visLine, const QString& radLine, const QString& mapName,
                              const QString& compiledMapsFolder, bool updatesExistingMap);

@@ -2,6 +2,7 @@
 
 #include "windowsprogram.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
@@ -49,6 +50,16 @@ void InstalledTools::stop(Asked& asked)
     }
     delete asked.limit;
     asked.limit = nullptr;
+    asked.untried.clear();
+    asked.trying.clear();
+    removeTrialFolder(asked);
+}
+
+void InstalledTools::removeTrialFolder(Asked& asked)
+{
+    if (!asked.trialFolder.isEmpty())
+        QDir(asked.trialFolder).removeRecursively();
+    asked.trialFolder.clear();
 }
 
 void InstalledTools::ask()
@@ -59,7 +70,7 @@ void InstalledTools::ask()
         if (program.isEmpty()) {
             stop(asked);
             const bool news = asked.answer.state != State::NotFound;
-            asked.answer = Answer{State::NotFound, {}, {}};
+            asked.answer = Answer{State::NotFound, {}, {}, {}};
             asked.fingerprint.clear();
             if (news)
                 emit answered(tool);
@@ -74,7 +85,12 @@ void InstalledTools::ask()
 bool InstalledTools::accepts(Tool tool, const QString& option) const
 {
     const Answer& known = answer(tool);
-    return known.state != State::Read || known.usage.switches.contains(option.toLower());
+    return known.state != State::Read || !known.refused.contains(option.toLower());
+}
+
+QString InstalledTools::defaultOf(Tool tool, const QString& option) const
+{
+    return answer(tool).usage.defaults.value(option.toLower());
 }
 
 bool InstalledTools::asking() const
@@ -87,10 +103,16 @@ void InstalledTools::start(Tool tool, const QString& program, const QString& fin
     Asked& asked = m_tools[std::size_t(tool)];
     stop(asked);
     asked.fingerprint = fingerprint;
-    asked.answer = Answer{State::Asking, program, {}};
+    asked.answer = Answer{State::Asking, program, {}, {}};
+    run(tool, {}, m_folder);
+}
 
-    QString command = program;
-    QStringList arguments;
+// Starts the tool with `arguments` in `folder`; `ended` gets what it printed, or nothing where it could
+// not be started.
+void InstalledTools::run(Tool tool, QStringList arguments, const QString& folder)
+{
+    Asked& asked = m_tools[std::size_t(tool)];
+    QString command = asked.answer.program;
     if (!HowToStart(command, arguments)) {
         finish(tool, State::Unreadable);
         return;
@@ -99,28 +121,71 @@ void InstalledTools::start(Tool tool, const QString& program, const QString& fin
     asked.process = process;
     process->setProgram(command);
     process->setArguments(arguments);
-    process->setWorkingDirectory(m_folder);
+    process->setWorkingDirectory(folder);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     connect(process, &QProcess::finished, this, [this, tool, process] {
-        if (m_tools[std::size_t(tool)].process != process)
-            return;
-        m_tools[std::size_t(tool)].answer.usage =
-            ParseUsage(QString::fromLocal8Bit(process->readAll()), ToolName(tool));
-        const bool read = !m_tools[std::size_t(tool)].answer.usage.switches.isEmpty();
-        finish(tool, read ? State::Read : State::Unreadable);
+        if (m_tools[std::size_t(tool)].process == process)
+            ended(tool, QString::fromLocal8Bit(process->readAll()));
     });
     connect(process, &QProcess::errorOccurred, this, [this, tool, process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart && m_tools[std::size_t(tool)].process == process)
-            finish(tool, State::Unreadable);
+            ended(tool, {});
     });
-    asked.limit = new QTimer(this);
-    asked.limit->setSingleShot(true);
-    connect(asked.limit, &QTimer::timeout, this, [this, tool] { finish(tool, State::Unreadable); });
+    if (!asked.limit) {
+        asked.limit = new QTimer(this);
+        asked.limit->setSingleShot(true);
+        // A tool that hangs on a switch is taken to accept it, and nothing more is tried.
+        connect(asked.limit, &QTimer::timeout, this, [this, tool] {
+            finish(tool, m_tools[std::size_t(tool)].trying.isEmpty() ? State::Unreadable : State::Read);
+        });
+    }
     asked.limit->start(m_timeLimit);
     // On Windows a program without a console of its own starts its children without one, so no
     // console window flashes up for the tools.
     process->start();
+}
+
+void InstalledTools::ended(Tool tool, const QString& output)
+{
+    Asked& asked = m_tools[std::size_t(tool)];
+    asked.process->deleteLater();
+    asked.process = nullptr;
+    if (asked.trying.isEmpty()) {
+        asked.answer.usage = ParseUsage(output, ToolName(tool));
+        if (asked.answer.usage.switches.isEmpty()) {
+            finish(tool, State::Unreadable);
+            return;
+        }
+        for (const SwitchSample& sample : SwitchSamples(tool)) {
+            if (!asked.answer.usage.switches.contains(sample.word))
+                asked.untried << sample;
+        }
+    } else {
+        if (RefusesOption(output, asked.trying))
+            asked.answer.refused.insert(asked.trying);
+        removeTrialFolder(asked);
+    }
+    tryNext(tool);
+}
+
+void InstalledTools::tryNext(Tool tool)
+{
+    Asked& asked = m_tools[std::size_t(tool)];
+    if (!m_scratch)
+        m_scratch = std::make_unique<QTemporaryDir>();
+    if (asked.untried.isEmpty() || !m_scratch->isValid()) {
+        finish(tool, State::Read);
+        return;
+    }
+    const SwitchSample sample = asked.untried.takeFirst();
+    asked.trying = sample.word;
+    asked.trialFolder = m_scratch->filePath(QString::number(++m_tries));
+    if (!QDir().mkpath(asked.trialFolder)) {
+        finish(tool, State::Read);
+        return;
+    }
+    run(tool, sample.arguments, asked.trialFolder);
 }
 
 void InstalledTools::finish(Tool tool, State state)
@@ -128,7 +193,7 @@ void InstalledTools::finish(Tool tool, State state)
     Asked& asked = m_tools[std::size_t(tool)];
     asked.answer.state = state;
     if (state != State::Read)
-        asked.answer.usage.switches.clear();
+        asked.answer.usage = ToolUsage{asked.answer.usage.versionLine, {}, {}};
     stop(asked);
     emit answered(tool);
 }

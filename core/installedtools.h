@@ -4,9 +4,12 @@
 #include "toolusage.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <array>
+#include <memory>
 
 class QProcess;
 class QTimer;
@@ -14,9 +17,12 @@ class QTimer;
 namespace vbc {
 
 // What is known of the compile tools in the program folder. Each tool is started once with no
-// arguments, and its usage tells which switches it accepts; the asking runs beside the window's work,
-// never holding it up, and a tool that does not answer within the time limit is stopped. A tool that is
-// missing, will not start or prints no readable usage is taken to accept everything.
+// arguments, and its usage tells which switches it lists; a usage need not list every switch a tool
+// takes, so each switch of the tool's line that it leaves out is tried once more, alone with a sample
+// value, in an empty folder and with no map: only a tool that then answers "Unknown option" refuses it.
+// The asking runs beside the window's work, never holding it up, and a tool that does not answer within
+// the time limit is stopped. A tool that is missing, will not start or prints no readable usage is
+// taken to accept everything. What a tool said is kept until its file changes.
 class InstalledTools : public QObject
 {
     Q_OBJECT
@@ -28,6 +34,7 @@ public:
         State state = State::NotAsked;
         QString program; // the file that was asked
         ToolUsage usage;
+        QSet<QString> refused; // switches the tool answered "Unknown option" to
     };
 
     explicit InstalledTools(QString programFolder, QObject* parent = nullptr);
@@ -37,9 +44,12 @@ public:
     void ask();
     void setTimeLimit(int milliseconds) { m_timeLimit = milliseconds; }
 
+    const QString& programFolder() const { return m_folder; }
     const Answer& answer(Tool tool) const { return m_tools[std::size_t(tool)].answer; }
-    // False only where the tool's usage was read and does not list the switch.
+    // False only where the tool refused the switch when asked with it.
     bool accepts(Tool tool, const QString& option) const;
+    // The switch's default as the tool's usage gives it; empty where it gives none.
+    QString defaultOf(Tool tool, const QString& option) const;
     bool asking() const;
 
 signals:
@@ -50,18 +60,27 @@ private:
     struct Asked
     {
         Answer answer;
-        QString fingerprint; // of the file when it was asked
+        QString fingerprint;         // of the file when it was asked
+        QList<SwitchSample> untried; // the switches still to try, after the one being tried
+        QString trying;              // the switch being tried; empty while the usage is read
+        QString trialFolder;         // the empty folder it is tried in, removed once it has ended
         QProcess* process = nullptr;
         QTimer* limit = nullptr;
     };
 
     void start(Tool tool, const QString& program, const QString& fingerprint);
+    void run(Tool tool, QStringList arguments, const QString& folder);
+    static void removeTrialFolder(Asked& asked);
+    void ended(Tool tool, const QString& output);
+    void tryNext(Tool tool);
     void stop(Asked& asked);
     void finish(Tool tool, State state);
 
     QString m_folder;
     int m_timeLimit = 20000; // Wine may take seconds to start
     std::array<Asked, 4> m_tools;
+    std::unique_ptr<QTemporaryDir> m_scratch; // holds the empty folders in which switches are tried
+    int m_tries = 0;
 };
 
 } // namespace vbc

@@ -188,6 +188,49 @@ const QList<ToolSwitch>& ToolSwitchTable(Tool tool)
     return *tables[std::size_t(tool)];
 }
 
+QList<SwitchSample> SwitchSamples(Tool tool)
+{
+    const CompileSettings start;
+    QList<SwitchSample> samples;
+    const auto add = [&samples](const QString& words, const QStringList& values = {}) {
+        const QStringList arguments = words.split(QLatin1Char(' '), Qt::SkipEmptyParts) + values;
+        if (arguments.isEmpty())
+            return;
+        for (const SwitchSample& known : std::as_const(samples)) {
+            if (known.word == arguments.first())
+                return;
+        }
+        samples.append({arguments.first(), arguments});
+    };
+    for (const ToolSwitch& row : CommonSwitchTable() + ToolSwitchTable(tool)) {
+        const QString option = QString::fromLatin1(row.option);
+        switch (row.kind) {
+        case K::Flag:
+            add(option);
+            break;
+        case K::Choice:
+            for (const char* choice : row.choices)
+                add(QString::fromLatin1(choice));
+            break;
+        case K::Trimmed:
+        case K::Untrimmed:
+        case K::Components: {
+            QStringList values;
+            for (const QString& text : (start.*row.value).texts)
+                values << TrimSpaces(text);
+            add(option, values);
+            break;
+        }
+        case K::File:
+        case K::Text:
+        case K::WadIncludes:
+            add(option, {QStringLiteral("sample")});
+            break;
+        }
+    }
+    return samples;
+}
+
 bool WritesFileSwitch(const QString& path)
 {
     return IsFilledIn(path) && FileExists(path);

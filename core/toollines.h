@@ -67,6 +67,17 @@ struct ToolSwitch
 const QList<ToolSwitch>& CommonSwitchTable();
 const QList<ToolSwitch>& ToolSwitchTable(Tool tool);
 
+// One start of a tool that tells whether it takes a switch: the switch alone, then the arguments that
+// give it, with sample values where it takes any, and no map.
+struct SwitchSample
+{
+    QString word;
+    QStringList arguments;
+};
+
+// A sample for every switch word that a tool's line can carry, each word once.
+QList<SwitchSample> SwitchSamples(Tool tool);
+
 // Whether an optional file switch is written: its text is filled in and names an existing file.
 bool WritesFileSwitch(const QString& path);
 

@@ -16,68 +16,14 @@ using vbc::test::makeExecutable;
 
 namespace {
 
-// Records its name, each argument in brackets and its folder; the space-partition tool also leaves the
-// compiled map, named after its last argument, in the current folder.
-QByteArray standInTool(const QString& record, bool makesMap)
-{
-    QByteArray script = "#!/bin/sh\n"
-                        "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done;"
-                        " printf ' in %s\\n' \"$PWD\"; } >> '" +
-                        record.toUtf8() + "'\n";
-    if (makesMap)
-        script += "for a in \"$@\"; do map=$a; done\nprintf 'compiled %s' \"$map\" > \"${map%.map}.bsp\"\n";
-    return script;
-}
-
 // The console as the terminal would start it, but with its input closed, so "pause" goes on.
 QString runScript(const LaunchRequest& script, const QString& path = qEnvironmentVariable("PATH"))
 {
-    QProcess console;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PATH"), path);
-    console.setProcessEnvironment(environment);
-    console.setWorkingDirectory(script.workingFolder);
-    console.setProcessChannelMode(QProcess::MergedChannels);
-    console.setStandardInputFile(QProcess::nullDevice());
-    console.start(QStringLiteral(VBC_CONSOLE), {script.program});
-    if (!console.waitForFinished(30000) || console.exitCode() != 0)
-        return QStringLiteral("the console did not end well: ") + QString::fromLocal8Bit(console.readAll());
-    return QString::fromLocal8Bit(console.readAll());
-}
-
-// A stand-in for one of the real tools, as they behave: a switch it does not know ends it with its usage
-// and status 1, touching no file; hlcsg starts by removing an old "<map>.err" and, with -onlyents, needs
-// the map of the earlier compile; an error goes into "<map>.err" and "<map>.log" (hlbsp exits with 0 on a
-// leak); hlvis and hlrad refuse to run after an error. Each tool that works adds its name to the map.
-// `rejects` lists its unknown switches, `fault` is "leak" or "killed" where it should fail.
-QByteArray realisticTool(const QString& record, const QString& rejects, const QString& fault, bool windows)
-{
-    QByteArray script = windows ? "MZ=1\n" : "#!/bin/sh\n";
-    script +=
-        "tool=${0##*/}; tool=${tool%.exe}\n"
-        "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; echo; } >> '" +
-        record.toUtf8() +
-        "'\n"
-        "for a in \"$@\"; do case ' " +
-        rejects.toUtf8() +
-        " ' in *\" $a \"*) echo \"Unknown option \\\"$a\\\"\"; echo \"Usage: $tool [options] mapfile\"; "
-        "echo \"    -chart           : display bsp statitics\"; exit 1;; esac; map=$a; done\n"
-        "base=${map%.map}\n"
-        "fail() { echo \"Error: $1\" >> \"$base.log\"; echo \"Error: $1\" > \"$base.err\"; echo \"Error: "
-        "$1\"; }\n"
-        "case $tool in\n"
-        "hlcsg) rm -f \"$base.err\"; echo \"hlcsg v1.0\" > \"$base.log\"\n"
-        "  case \" $* \" in *' -onlyents '*) [ -f \"$base.bsp\" ] || { fail 'no map to update'; exit 1; }; "
-        "printf 'ents;' >> \"$base.bsp\";; esac;;\n"
-        "hlvis|hlrad) if [ -f \"$base.err\" ]; then echo \">> There was a problem compiling the map. Check "
-        "the file $base.log\"; exit 1; fi;;\n"
-        "esac\n";
-    if (fault == u"leak")
-        script += "fail 'LEAK in hull 0'; exit 0\n";
-    else if (fault == u"killed")
-        script += "kill -9 $$\n";
-    script += "[ $tool = hlcsg ] || printf '%s;' $tool >> \"$base.bsp\"\n";
-    return script;
+    const vbc::test::ConsoleRun run =
+        vbc::test::RunConsole(QStringLiteral(VBC_CONSOLE), script.program, script.workingFolder, path);
+    if (run.exitCode != 0)
+        return QStringLiteral("the console did not end well: ") + run.output;
+    return run.output;
 }
 
 } // namespace
@@ -102,27 +48,27 @@ void TestChain::compileAndRun_data()
 
     QTest::newRow("start values") << "mymap" << true << ""
                                   << "maps"
-                                  << "hlcsg.exe [-wadautodetect] [mymap.map] in %P\n"
-                                     "hlbsp.exe [mymap.map] in %P\n"
-                                     "hlvis.exe [mymap.map] in %P\n"
-                                     "hlrad.exe [mymap.map] in %P\n";
+                                  << "hlcsg [-wadautodetect] [mymap.map] in %P\n"
+                                     "hlbsp [mymap.map] in %P\n"
+                                     "hlvis [mymap.map] in %P\n"
+                                     "hlrad [mymap.map] in %P\n";
     QTest::newRow("map name with a blank") << "my map" << true << ""
                                            << "cstrike maps"
-                                           << "hlcsg.exe [-wadautodetect] [my map.map] in %P\n"
-                                              "hlbsp.exe [my map.map] in %P\n"
-                                              "hlvis.exe [my map.map] in %P\n"
-                                              "hlrad.exe [my map.map] in %P\n";
+                                           << "hlcsg [-wadautodetect] [my map.map] in %P\n"
+                                              "hlbsp [my map.map] in %P\n"
+                                              "hlvis [my map.map] in %P\n"
+                                              "hlrad [my map.map] in %P\n";
     QTest::newRow("without vis") << "mymap" << false << ""
                                  << "maps"
-                                 << "hlcsg.exe [-wadautodetect] [mymap.map] in %P\n"
-                                    "hlbsp.exe [mymap.map] in %P\n"
-                                    "hlrad.exe [mymap.map] in %P\n";
+                                 << "hlcsg [-wadautodetect] [mymap.map] in %P\n"
+                                    "hlbsp [mymap.map] in %P\n"
+                                    "hlrad [mymap.map] in %P\n";
     QTest::newRow("folders with blanks and %") << "de_50%" << true << "my tools 100%"
                                                << "maps & more"
-                                               << "hlcsg.exe [-wadautodetect] [de_50%.map] in %P\n"
-                                                  "hlbsp.exe [de_50%.map] in %P\n"
-                                                  "hlvis.exe [de_50%.map] in %P\n"
-                                                  "hlrad.exe [de_50%.map] in %P\n";
+                                               << "hlcsg [-wadautodetect] [de_50%.map] in %P\n"
+                                                  "hlbsp [de_50%.map] in %P\n"
+                                                  "hlvis [de_50%.map] in %P\n"
+                                                  "hlrad [de_50%.map] in %P\n";
 }
 
 void TestChain::compileAndRun()
@@ -138,10 +84,13 @@ void TestChain::compileAndRun()
         f.services.programFolder = f.makeFolder(programFolder);
     const QString program = f.services.programFolder;
     const QString record = f.path("tools.record");
-    for (const char* tool : {"hlcsg.exe", "hlbsp.exe", "hlvis.exe", "hlrad.exe"}) {
+    for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
         const QString name = QString::fromLatin1(tool);
         const QString file = programFolder.isEmpty() ? name : programFolder + u'/' + name;
-        makeExecutable(f.writeFile(file, standInTool(record, name == u"hlbsp.exe")));
+        vbc::test::ToolStandIn standIn{name, {}, {"-estimate"}};
+        standIn.record = record;
+        standIn.recordsFolder = true;
+        makeExecutable(f.writeFile(file, standIn.script()));
     }
 
     CompileSettings settings;
@@ -158,23 +107,24 @@ void TestChain::compileAndRun()
     const QString output = runScript(script);
     QString expectedOutput = QStringLiteral("Native builds of the tools show their estimate anyway and "
                                             "reject -estimate: it is left out for them.\n");
-    QString summary;
-    for (const char* tool : {"hlcsg.exe", "hlbsp.exe", "hlvis.exe", "hlrad.exe"}) {
-        if (!performVis && tool == std::string_view("hlvis.exe"))
+    QString summary = QStringLiteral("How each program ended:\n");
+    for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+        if (!performVis && tool == std::string_view("hlvis"))
             continue;
-        summary += QStringLiteral("  %1: ok\n").arg(QLatin1String(tool));
+        summary += QStringLiteral("  %1.exe (ran %1, T): ok\n").arg(QLatin1String(tool));
     }
-    expectedOutput += QStringLiteral("1 File(s) copied\n\nHow each program ended:\n") + summary +
-                      QStringLiteral("Press any key to continue . . . \n");
-    QCOMPARE(output, expectedOutput);
+    expectedOutput += QStringLiteral("1 File(s) copied\n\n") + summary;
+    QCOMPARE(output.left(output.indexOf(QStringLiteral("How each"))) + vbc::test::SummaryOf(output),
+             expectedOutput);
+    QVERIFY(output.endsWith(QStringLiteral("\nPress any key to continue . . . \n")));
     QCOMPARE(QString::fromUtf8(vbc::test::readAll(record)),
              toolRecord.replace(QStringLiteral("%P"), QDir(program).canonicalPath()));
     QCOMPARE(vbc::test::readAll(JoinPath(settings.CompiledMapsFolder, mapName + ".bsp")),
-             "compiled " + mapName.toUtf8() + ".map");
+             performVis ? "hlbsp;hlvis;hlrad;" : "hlbsp;hlrad;");
 
     // "Run Map" through the system's own launcher, on a stand-in game.
     const QString gameRecord = f.path("game.record");
-    settings.GameExecutable = makeExecutable(f.writeFile("game/hl", standInTool(gameRecord, false)));
+    settings.GameExecutable = makeExecutable(f.writeFile("game/hl", vbc::test::RecorderScript(gameRecord)));
     Services system{program, SystemLauncher(), f.messages};
     RunMap(settings, system);
     QCOMPARE(f.messages.shown, QStringList());
@@ -186,57 +136,126 @@ void TestChain::compileAndRun()
 void TestChain::failedCompileKeepsMap_data()
 {
     QTest::addColumn<QString>("tools");     // "native" or "windows"
-    QTest::addColumn<QStringList>("setUp"); // settings and faults, see below
+    QTest::addColumn<QStringList>("setUp"); // settings, and "<tool> <fault>" or "<tool> refuses <switch>"
     QTest::addColumn<QByteArray>("before"); // the earlier map, in both folders; empty for none
     QTest::addColumn<QByteArray>("after");  // the map in the output folder afterwards
     QTest::addColumn<QString>("record");    // how the tools were started
-    QTest::addColumn<QString>("summary");   // the console's last words before the pause
+    QTest::addColumn<QString>("said");      // what the script said of a failure
+    QTest::addColumn<QString>("summary");   // the console's summary, %P for the program folder
 
-    const QString notCopied = "The map was not copied to";
+    const QString all = "hlcsg [-wadautodetect] [my map.map]\nhlbsp [my map.map]\nhlvis [my map.map]\n"
+                        "hlrad [my map.map]\n";
+    const QString csgAndBsp = "hlcsg [-wadautodetect] [my map.map]\nhlbsp [my map.map]\n";
+    const QString notCopied = "failed.\nSee its messages above, and the log \"my map.log\" in %P.\n"
+                              "The map was not copied to \"%P/maps & more\".\n";
+    const QString head = "How each program ended:\n";
+    const QString csgOk = "  hlcsg.exe (ran hlcsg, T): ok\n";
+    const QString bspOk = "  hlbsp.exe (ran hlbsp, T): ok\n";
+    const QString visOk = "  hlvis.exe (ran hlvis, T): ok\n";
+    const QString leak =
+        "      Near: Entity light @ (  40,   8, 200)\n"
+        "      What to do: load the pointfile %P/my map.pts in the map editor; its line runs "
+        "from that entity out through the hole. Close the hole and compile again.\n";
+
     QTest::newRow("a clean compile copies the new map")
-        << "native" << QStringList{} << QByteArray("old;") << QByteArray("hlbsp;hlvis;hlrad;")
-        << "hlcsg.exe [-wadautodetect] [my map.map]\nhlbsp.exe [my map.map]\nhlvis.exe [my map.map]\n"
-           "hlrad.exe [my map.map]\n"
-        << "  hlcsg.exe: ok\n  hlbsp.exe: ok\n  hlvis.exe: ok\n  hlrad.exe: ok\n";
-    QTest::newRow("hlcsg rejects a switch: nothing is copied")
-        << "native" << QStringList{"NoClipEconomy", "hlcsg rejects -noclipeconomy"} << QByteArray("old;")
-        << QByteArray("old;") << "hlcsg.exe [-noclipeconomy] [-wadautodetect] [my map.map]\n"
-        << "hlcsg.exe failed.\n|" + notCopied +
-               "|  hlcsg.exe: failed with status 1 - Unknown option "
-               "\"-noclipeconomy\"\n";
-    QTest::newRow("hlbsp leaks: nothing is copied")
-        << "native" << QStringList{"hlbsp leak"} << QByteArray("old;") << QByteArray("old;")
-        << "hlcsg.exe [-wadautodetect] [my map.map]\nhlbsp.exe [my map.map]\n"
-        << "hlbsp.exe failed.\n|" + notCopied +
-               "|  hlcsg.exe: ok\n  hlbsp.exe: stopped by an error - Error: LEAK in hull 0\n";
-    QTest::newRow("hlrad killed by a signal: nothing is copied")
-        << "native" << QStringList{"hlrad killed"} << QByteArray("old;") << QByteArray("old;")
-        << "hlcsg.exe [-wadautodetect] [my map.map]\nhlbsp.exe [my map.map]\nhlvis.exe [my map.map]\n"
-           "hlrad.exe [my map.map]\n"
-        << "hlrad.exe failed.\n|" + notCopied + "|  hlvis.exe: ok\n  hlrad.exe: stopped by signal 9\n";
+        << "native" << QStringList{} << QByteArray("old;") << QByteArray("hlbsp;hlvis;hlrad;") << all << ""
+        << head + csgOk + bspOk + visOk + "  hlrad.exe (ran hlrad, T): ok\n";
+    QTest::newRow("hlcsg refuses a switch: nothing is copied")
+        << "native" << QStringList{"NoClipEconomy", "hlcsg refuses -noclipeconomy"} << QByteArray("old;")
+        << QByteArray("old;") << "hlcsg [-noclipeconomy] [-wadautodetect] [my map.map]\n"
+        << "hlcsg.exe " + notCopied
+        << head +
+               "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
+               "      Unknown option \"-noclipeconomy\"\n"
+               "      What to do: This build of the tool does not know that switch: turn the option off (the "
+               "window marks it in orange), or use tools that know it.\n";
+    QTest::newRow("hlbsp finds a leak and ends well: nothing is copied")
+        << "native" << QStringList{"hlbsp leak"} << QByteArray("old;") << QByteArray("old;") << csgAndBsp
+        << "hlbsp.exe " + notCopied << head + csgOk + "  hlbsp.exe (ran hlbsp, T): the map leaks\n" + leak;
+    QTest::newRow("hlbsp finds a leak and crashes")
+        << "native" << QStringList{"hlbsp leak, then a crash"} << QByteArray("old;") << QByteArray("old;")
+        << csgAndBsp << "hlbsp.exe " + notCopied
+        << head + csgOk + "  hlbsp.exe (ran hlbsp, T): the map leaks, then it crashed (signal 11)\n" + leak;
+    QTest::newRow("an Error: line alone gives the line after it")
+        << "native" << QStringList{"hlrad error alone"} << QByteArray("old;") << QByteArray("old;") << all
+        << "hlrad.exe " + notCopied
+        << head + csgOk + bspOk + visOk +
+               "  hlrad.exe (ran hlrad, T): failed with status 1\n"
+               "      The map holds no entity at all.\n";
+    QTest::newRow("a crash after an error gives the error, with a hint for a web page")
+        << "native" << QStringList{"hlbsp error, then a crash"} << QByteArray("old;") << QByteArray("old;")
+        << csgAndBsp << "hlbsp.exe " + notCopied
+        << head + csgOk +
+               "  hlbsp.exe (ran hlbsp, T): stopped by an error, then it crashed (signal 11)\n"
+               "      Exceeded MAX_MAP_CLIPNODES\n"
+               "      What to do: Too many clip nodes: cover detailed brushwork with simple CLIP brushes and "
+               "make the details func_illusionary, or try ClipType \"Simple\" on the CSG tab.\n";
+    QTest::newRow("a missing wad: the title, the path and the tool's own fix")
+        << "native" << QStringList{"hlcsg missing wad"} << QByteArray("old;") << QByteArray("old;")
+        << "hlcsg [-wadautodetect] [my map.map]\n"
+        << "hlcsg.exe " + notCopied
+        << head + "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
+                  "      Could not find WAD file\n"
+                  "      Could not open wad file /maps/gone.wad\n"
+                  "      What to do: Make sure the wad's listed in the level editor actually all exist\n";
+    QTest::newRow("a \"self explanitory\" fix gives way to a hint")
+        << "native" << QStringList{"hlcsg too many textures"} << QByteArray("old;") << QByteArray("old;")
+        << "hlcsg [-wadautodetect] [my map.map]\n"
+        << "hlcsg.exe " + notCopied
+        << head + "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
+                  "      Exceeded MAX_MAP_TEXTURES\n"
+                  "      What to do: The map uses too many different textures or wads: use fewer.\n";
+    QTest::newRow("hlrad stopped by a signal: nothing is copied")
+        << "native" << QStringList{"hlrad killed"} << QByteArray("old;") << QByteArray("old;") << all
+        << "hlrad.exe " + notCopied
+        << head + csgOk + bspOk + visOk + "  hlrad.exe (ran hlrad, T): was stopped (signal 9)\n";
+    // hlcsg updates the earlier map in place; the tools after it have no work files of a full compile.
     QTest::newRow("OnlyEnts updates the earlier map, which is copied")
-        << "native" << QStringList{"OnlyEnts"} << QByteArray("old;")
-        << QByteArray("old;ents;hlbsp;hlvis;hlrad;")
-        << "hlcsg.exe [-onlyents] [-wadautodetect] [my map.map]\nhlbsp.exe [my map.map]\n"
-           "hlvis.exe [my map.map]\nhlrad.exe [my map.map]\n"
-        << "  hlrad.exe: ok\n";
-    QTest::newRow("without vis and rad")
-        << "native" << QStringList{"no vis", "no rad"} << QByteArray() << QByteArray("hlbsp;")
-        << "hlcsg.exe [-wadautodetect] [my map.map]\nhlbsp.exe [my map.map]\n"
-        << "  hlcsg.exe: ok\n  hlbsp.exe: ok\nPress";
+        << "native" << QStringList{"OnlyEnts"} << QByteArray("old;") << QByteArray("old;ents;")
+        << "hlcsg [-onlyents] [-wadautodetect] [my map.map]\nhlbsp [my map.map]\nhlvis [my map.map]\n"
+           "hlrad [my map.map]\n"
+        << ""
+        << head + csgOk +
+               "  hlbsp.exe (ran hlbsp, T): failed with status 1\n"
+               "      Can't open my map.p0\n"
+               "  hlvis.exe (ran hlvis, T): failed with status 1\n"
+               "      There was a problem compiling the map.\n"
+               "  hlrad.exe (ran hlrad, T): failed with status 1\n"
+               "      There was a problem compiling the map.\n"
+               "OnlyEnts: hlcsg.exe updated the entities of the map compiled before, in place, and its "
+               "result "
+               "alone decides the copy.\n"
+               "The tools after it fail for want of the work files of a full compile, which leaves that map "
+               "as it is: it was copied.\n";
+    QTest::newRow("OnlyEnts without an earlier map: nothing is copied")
+        << "native" << QStringList{"OnlyEnts"} << QByteArray() << QByteArray()
+        << "hlcsg [-onlyents] [-wadautodetect] [my map.map]\n"
+        << "hlcsg.exe " + notCopied
+        << head +
+               "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
+               "      Error opening my map.bsp: No such file or directory\n"
+               "      What to do: A file the tool needs could not be opened: check that it exists and can be "
+               "read.\n";
+    QTest::newRow("without vis and rad") << "native" << QStringList{"no vis", "no rad"} << QByteArray()
+                                         << QByteArray("hlbsp;") << csgAndBsp << "" << head + csgOk + bspOk;
     QTest::newRow("Windows tools run through wine and keep -estimate")
         << "windows" << QStringList{} << QByteArray("old;") << QByteArray("hlbsp;hlvis;hlrad;")
         << "wine hlcsg.exe [-estimate] [-wadautodetect] [my map.map]\nwine hlbsp.exe [-estimate] [my "
            "map.map]\n"
            "wine hlvis.exe [-estimate] [my map.map]\nwine hlrad.exe [-estimate] [my map.map]\n"
-        << "  hlrad.exe: ok\n";
+        << ""
+        << head + "  hlcsg.exe (ran hlcsg.exe through wine, T): ok\n"
+                  "  hlbsp.exe (ran hlbsp.exe through wine, T): ok\n"
+                  "  hlvis.exe (ran hlvis.exe through wine, T): ok\n"
+                  "  hlrad.exe (ran hlrad.exe through wine, T): ok\n";
     QTest::newRow("an output folder that is a file is refused")
         << "native" << QStringList{"folder is a file"} << QByteArray("old;") << QByteArray("old;") << ""
+        << ""
         << "";
 }
 
 // "Compile !" then the real script through the real console: the player's map in the output folder is
-// replaced only by the map of a compile in which every tool succeeded.
+// replaced only by the map of a compile in which every tool succeeded, and the summary tells why not.
 void TestChain::failedCompileKeepsMap()
 {
     QFETCH(QString, tools);
@@ -244,22 +263,28 @@ void TestChain::failedCompileKeepsMap()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     QFETCH(QString, record);
+    QFETCH(QString, said);
     QFETCH(QString, summary);
 
     Fixture f;
     const QString recordFile = f.path("tools.record");
     const bool windows = tools == u"windows";
     for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
-        const QString name = QString::fromLatin1(tool);
         // Native builds know no -estimate.
-        QString rejects = windows ? QString() : QStringLiteral("-estimate");
-        QString fault;
+        vbc::test::ToolStandIn standIn{QString::fromLatin1(tool), {}, {}};
+        standIn.refused = windows ? QStringList() : QStringList{"-estimate"};
+        standIn.record = recordFile;
+        standIn.windows = windows;
         for (const QString& item : setUp) {
-            if (item.startsWith(name + u' '))
-                (item.contains(u"rejects") ? rejects : fault) += u' ' + item.section(u' ', -1);
+            if (!item.startsWith(standIn.tool + u' '))
+                continue;
+            const QString what = item.mid(standIn.tool.size() + 1);
+            if (what.startsWith(u"refuses "))
+                standIn.refused << what.section(u' ', 1);
+            else
+                standIn.fault = what;
         }
-        makeExecutable(
-            f.writeFile(name + ".exe", realisticTool(recordFile, rejects, fault.trimmed(), windows)));
+        makeExecutable(f.writeFile(windows ? standIn.tool + ".exe" : standIn.tool, standIn.script()));
     }
     f.makeFolder("bin");
     makeExecutable(f.writeFile("bin/wine", "#!/bin/sh\nprintf 'wine ' >> '" + recordFile.toUtf8() +
@@ -293,9 +318,12 @@ void TestChain::failedCompileKeepsMap()
 
     const QString output =
         runScript(f.launcher.launched.first(), f.path("bin") + u':' + qEnvironmentVariable("PATH"));
-    for (const QString& part : summary.split(u'|'))
-        QVERIFY2(output.contains(part), qPrintable(output));
-    QVERIFY2(output.endsWith(QStringLiteral("Press any key to continue . . . \n")), qPrintable(output));
+    const QString program = f.services.programFolder;
+    const QString words = said.isEmpty() ? QStringLiteral("1 File(s) copied\n") : said;
+    QVERIFY2(output.contains(QString(words).replace(QStringLiteral("%P"), program)), qPrintable(output));
+    QCOMPARE(vbc::test::SummaryOf(output),
+             QString(summary).replace(QStringLiteral("%P"), QDir(program).canonicalPath()));
+    QVERIFY2(output.endsWith(QStringLiteral("\nPress any key to continue . . . \n")), qPrintable(output));
     QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), record);
     QCOMPARE(vbc::test::readAll(outputMap), after);
 }

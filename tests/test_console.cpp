@@ -10,19 +10,13 @@
 #include <sys/stat.h>
 
 using namespace vbc;
+using vbc::test::ConsoleRun;
 using vbc::test::Fixture;
 using vbc::test::makeExecutable;
+using vbc::test::RecorderScript;
+using vbc::test::RunConsole;
 
 namespace {
-
-// A stand-in tool: one line per start, its name, each argument in brackets, and the folder it ran in.
-QByteArray recorder(const QString& record, int exitCode = 0)
-{
-    return "#!/bin/sh\n"
-           "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; printf ' in %s\\n' "
-           "\"$PWD\"; } >> '" +
-           record.toUtf8() + "'\nexit " + QByteArray::number(exitCode) + "\n";
-}
 
 // Table texts write %D for the temporary folder.
 QString inFolder(QString text, const Fixture& f)
@@ -37,25 +31,9 @@ QString withoutSummary(QString output)
     return output.remove(summary);
 }
 
-struct ConsoleRun
-{
-    int exitCode = -1;
-    QString output;
-};
-
 ConsoleRun runConsole(const QString& script, const QString& folder, const QString& path)
 {
-    QProcess console;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PATH"), path);
-    console.setProcessEnvironment(environment);
-    console.setWorkingDirectory(folder);
-    console.setProcessChannelMode(QProcess::MergedChannels);
-    console.setStandardInputFile(QProcess::nullDevice());
-    console.start(QStringLiteral(VBC_CONSOLE), {script});
-    if (!console.waitForFinished(20000))
-        return {};
-    return {console.exitCode(), QString::fromLocal8Bit(console.readAll())};
+    return RunConsole(QStringLiteral(VBC_CONSOLE), script, folder, path, 20000);
 }
 
 } // namespace
@@ -219,11 +197,11 @@ void TestConsole::lines()
         } else {
             const bool fails = file.startsWith(u"fail:");
             const QString name = fails ? file.mid(5) : file;
-            makeExecutable(f.writeFile(name, recorder(recordFile, fails ? 3 : 0)));
+            makeExecutable(f.writeFile(name, RecorderScript(recordFile, fails ? 3 : 0)));
         }
     }
     if (wine)
-        makeExecutable(f.writeFile("bin/wine", recorder(recordFile)));
+        makeExecutable(f.writeFile("bin/wine", RecorderScript(recordFile)));
 
     const QString scriptFile = f.path("exec.bat");
     QString error;
@@ -321,9 +299,9 @@ void TestConsole::colonNamesAreFiles()
     f.makeFolder("./:out");
     f.writeFile("./:m.bsp", "compiled");
     f.writeFile("m.bsp", "plain");
-    makeExecutable(f.writeFile("./:tool.exe", recorder(recordFile)));
-    makeExecutable(f.writeFile("hlcsg.exe", recorder(recordFile)));
-    makeExecutable(f.writeFile("./:dir/hlcsg.exe", recorder(recordFile)));
+    makeExecutable(f.writeFile("./:tool.exe", RecorderScript(recordFile)));
+    makeExecutable(f.writeFile("hlcsg.exe", RecorderScript(recordFile)));
+    makeExecutable(f.writeFile("./:dir/hlcsg.exe", RecorderScript(recordFile)));
     QString error;
     QVERIFY2(WriteTextLines(f.path("./" + scriptName), inFolder(script, f).split(u'\n'), &error),
              qPrintable(error));

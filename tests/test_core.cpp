@@ -544,12 +544,21 @@ void TestCore::scriptExamples_data()
                                << start + removeMap + csgAndBsp + vis + radAndCopy + visFailed + end;
     QTest::newRow("without vis: its line stays, empty")
         << false << false << start + removeMap + csgAndBsp + "\r\n" + radAndCopy + end;
-    // OnlyEnts updates the map of the earlier compile, which must therefore stay.
+    // OnlyEnts updates the map of the earlier compile, which must therefore stay; hlcsg's result alone
+    // decides the copy, as the tools after it have no work files of a full compile and fail.
     QTest::newRow("only entities") << true << true
                                    << start +
-                                          QByteArray(csgAndBsp).replace("-wadautodetect",
-                                                                        "-onlyents -wadautodetect") +
-                                          vis + radAndCopy + visFailed + end;
+                                          "hlcsg.exe -estimate -onlyents -wadautodetect mymap.map\r\n"
+                                          "if %errorlevel% neq 0 goto hlcsg\r\n"
+                                          "if exist mymap.err goto hlcsg\r\n"
+                                          "hlbsp.exe -estimate mymap.map\r\n"
+                                          "hlvis.exe -estimate mymap.map\r\n"
+                                          "hlrad.exe -estimate mymap.map\r\n"
+                                          "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
+                                          "goto copied\r\n"
+                                          ":hlcsg\r\n"
+                                          "echo hlcsg.exe failed.\r\n" +
+                                          end.mid(end.indexOf(":failed"));
 }
 
 void TestCore::scriptExamples()

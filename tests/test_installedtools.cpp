@@ -1,31 +1,31 @@
 // Asking the compile tools in the program folder which switches they accept, with stand-in tools that
-// print a usage as the real ones do and exit with status 1.
+// answer as the real ones do: a usage that need not list every switch they take, and "Unknown option"
+// for a switch they do not.
 #include "installedtools.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace vbc;
 using vbc::test::Fixture;
 using vbc::test::makeExecutable;
+using vbc::test::ToolStandIn;
 
 namespace {
 
-// A tool's usage as the real tools print it when started with no arguments.
-QByteArray usageTool(const QString& tool, const QStringList& switches)
+// A tool whose usage lists every switch of its line but `omitted`, and that refuses `refused`.
+ToolStandIn standIn(Tool tool, const QStringList& omitted = {}, const QStringList& refused = {})
 {
-    QByteArray script = "#!/bin/sh\necho '" + tool.toUtf8() +
-                        " v5.0 (test build) linux'\necho\necho 'Usage: " + tool.toUtf8() +
-                        " [options] mapfile'\necho\n";
-    for (const QString& option : switches)
-        script += "echo '    " + option.toUtf8() + " #          : does something'\n";
-    script += "echo '    -low | -high   : run program an altered priority level'\nexit 1\n";
-    return script;
+    QStringList words;
+    for (const SwitchSample& sample : SwitchSamples(tool))
+        words << sample.word;
+    return vbc::test::ListingStandIn(ToolName(tool), words, omitted, refused);
 }
 
-const QStringList kRadSwitches{"-extra", "-bounce", "-nodiffuse", "-softlight", "-sparse", "-chop"};
+const QStringList kChecked{"-extra", "-bounce", "-nodiffuse", "-dscale", "-softlight", "-sparse"};
 
 } // namespace
 
@@ -35,6 +35,8 @@ class TestInstalledTools : public QObject
 private slots:
     void parseUsage_data();
     void parseUsage();
+    void refusesOption_data();
+    void refusesOption();
     void answers_data();
     void answers();
     void replacedToolIsAskedAgain();
@@ -45,21 +47,30 @@ void TestInstalledTools::parseUsage_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("version");
     QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QStringList>("defaults");
     QTest::newRow("indented switches before their description")
         << "hlrad v3.4 Final linux\n\n-= hlrad Options =-\n\n    -extra          : Improve quality\n"
            "    -bounce #       : Set number of bounces\n    -low | -high    : run at another priority\n"
            "    -ambient r g b  : Set ambient world light (0.0 to 1.0, r g b)\n"
-        << "hlrad v3.4 Final linux" << QStringList{"-ambient", "-bounce", "-extra", "-high", "-low"};
+        << "hlrad v3.4 Final linux" << QStringList{"-ambient", "-bounce", "-extra", "-high", "-low"}
+        << QStringList{};
     QTest::newRow("CR LF line ends, a usage line naming the tool")
         << "Usage: hlcsg [options] mapfile\r\nhlcsg v1 win32\r\n   -noclip  : a\r\n   -OnlyEnts  : b\r\n"
            "   -tiny #  : c\r\n"
-        << "hlcsg v1 win32" << QStringList{"-noclip", "-onlyents", "-tiny"};
+        << "hlcsg v1 win32" << QStringList{"-noclip", "-onlyents", "-tiny"} << QStringList{};
     QTest::newRow("switches in descriptions and unindented lines do not count")
         << "hlvis 2\n-full: not indented\n    -fast   : see -full and -nofixprt\n    -maxdistance # : x\n"
            "    -v      : y\n"
-        << "hlvis 2" << QStringList{"-fast", "-maxdistance", "-v"};
-    QTest::newRow("too few switches to be a usage") << "wine: could not load hlbsp.exe\n    -x : y\n"
-                                                    << "wine: could not load hlbsp.exe" << QStringList{};
+        << "hlvis 2" << QStringList{"-fast", "-maxdistance", "-v"} << QStringList{};
+    QTest::newRow("defaults given, and a colon without its blank")
+        << "hlrad 5\n    -bounce #   : Set number of bounces (default 8)\n"
+           "    -console #  : pop-up console (default is 1)\n    -chop #     : patch size (Default: 64)\n"
+           "    -cliptype value : smallest, or legacy (default)\n    -noemitterrange: Don't fix texlights\n"
+        << "hlrad 5" << QStringList{"-bounce", "-chop", "-cliptype", "-console", "-noemitterrange"}
+        << QStringList{"-bounce=8", "-chop=64", "-console=1"};
+    QTest::newRow("too few switches to be a usage")
+        << "wine: could not load hlbsp.exe\n    -x : y (default 2)\n"
+        << "wine: could not load hlbsp.exe" << QStringList{} << QStringList{};
 }
 
 void TestInstalledTools::parseUsage()
@@ -67,103 +78,191 @@ void TestInstalledTools::parseUsage()
     QFETCH(QString, output);
     QFETCH(QString, version);
     QFETCH(QStringList, switches);
+    QFETCH(QStringList, defaults);
     const QString tool = output.contains(u"hlrad") ? "hlrad" : output.contains(u"hlcsg") ? "hlcsg" : "hlvis";
     const ToolUsage usage = ParseUsage(output, tool);
     QCOMPARE(usage.versionLine, version);
     QStringList found = usage.switches.values();
     found.sort();
     QCOMPARE(found, switches);
+    QStringList given;
+    for (auto it = usage.defaults.cbegin(); it != usage.defaults.cend(); ++it)
+        given << it.key() + u'=' + it.value();
+    given.sort();
+    QCOMPARE(given, defaults);
+}
+
+// As the real tools answer when started with one switch and no map.
+void TestInstalledTools::refusesOption_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("refuses");
+    QTest::newRow("unknown option, then the usage")
+        << "Unknown option \"-nodiffuse\"\nhlrad v3.4 VL34 linux\n    -extra : x\n"
+        << true;
+    QTest::newRow("taken: no map given") << "No mapname specified\nhlrad v3.4 VL34 linux\n" << false;
+    QTest::newRow("hlvis runs its version line on") << "Unknown option \"-nodiffuse\"hlvis v3.4 VL34 linux\n"
+                                                    << true;
+    QTest::newRow("a Windows build first warns of its console")
+        << "Warning: Can not open 'CONOUT$'\r\nUnknown option \"-nodiffuse\"\r\n"
+        << true;
+    QTest::newRow("another switch is not this one") << "Unknown option \"-nodiffuse2\"\n" << false;
+    QTest::newRow("a bad value is no refusal of the switch")
+        << "Error: expected three color values after '-nodiffuse'\n"
+        << false;
+    QTest::newRow("nothing at all") << "" << false;
+}
+
+void TestInstalledTools::refusesOption()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, refuses);
+    QCOMPARE(RefusesOption(output, QStringLiteral("-nodiffuse")), refuses);
 }
 
 void TestInstalledTools::answers_data()
 {
-    // Each row sets up hlrad; the other three tools answer with a plain usage.
+    // Each row sets up hlrad; the other three tools list every switch of their lines.
     QTest::addColumn<QString>("rad"); // "usage", "hangs", "missing", "no usage" or "windows"
-    QTest::addColumn<QStringList>("radSwitches");
+    QTest::addColumn<QStringList>("omitted");
+    QTest::addColumn<QStringList>("refused");
     QTest::addColumn<int>("state");
-    QTest::addColumn<QStringList>("rejected");
+    QTest::addColumn<QStringList>("tried"); // what each try was started with
 
-    QTest::newRow("knows everything")
-        << "usage" << kRadSwitches << int(InstalledTools::State::Read) << QStringList{};
-    QTest::newRow("without -softlight and -nodiffuse")
-        << "usage" << QStringList{"-extra", "-bounce", "-sparse", "-chop"} << int(InstalledTools::State::Read)
-        << QStringList{"-softlight", "-nodiffuse"};
+    const int read = int(InstalledTools::State::Read);
+    QTest::newRow("a usage that lists everything: nothing is tried")
+        << "usage" << QStringList{} << QStringList{} << read << QStringList{};
+    QTest::newRow("a usage that omits a switch it takes and one it refuses")
+        << "usage" << QStringList{"-dscale", "-nodiffuse"} << QStringList{"-nodiffuse"} << read
+        << QStringList{"[-nodiffuse]", "[-dscale] [2]"};
+    QTest::newRow("sample values, as many as the switch takes")
+        << "usage" << QStringList{"-softlight", "-sparse", "-threads", "-dev"}
+        << QStringList{"-softlight", "-sparse"} << read
+        << QStringList{"[-threads] [1]", "[-dev] [1]", "[-sparse]", "[-softlight] [0] [0] [0] [0]"};
+    QTest::newRow("a tool that hangs when a switch is tried takes it, within the limit")
+        << "hangs when tried" << QStringList{"-dscale", "-sparse"} << QStringList{} << read
+        << QStringList{"[-sparse]", "[-dscale] [2]"};
     QTest::newRow("a tool that hangs is stopped at its limit")
-        << "hangs" << kRadSwitches << int(InstalledTools::State::Unreadable) << QStringList{};
-    QTest::newRow("a missing tool") << "missing" << kRadSwitches << int(InstalledTools::State::NotFound)
-                                    << QStringList{};
-    QTest::newRow("a tool that prints no usage")
-        << "no usage" << kRadSwitches << int(InstalledTools::State::Unreadable) << QStringList{};
+        << "hangs" << QStringList{} << QStringList{} << int(InstalledTools::State::Unreadable)
+        << QStringList{};
+    QTest::newRow("a missing tool") << "missing" << QStringList{} << QStringList{}
+                                    << int(InstalledTools::State::NotFound) << QStringList{};
+    QTest::newRow("a tool that prints no usage") << "no usage" << QStringList{} << QStringList{}
+                                                 << int(InstalledTools::State::Unreadable) << QStringList{};
     QTest::newRow("a Windows tool is asked through wine")
-        << "windows" << QStringList{"-extra", "-bounce", "-chop"} << int(InstalledTools::State::Read)
-        << QStringList{"-nodiffuse", "-softlight", "-sparse"};
+        << "windows" << QStringList{"-nodiffuse", "-softlight", "-sparse"}
+        << QStringList{"-nodiffuse", "-sparse"} << read
+        << QStringList{"[-nodiffuse]", "[-sparse]", "[-softlight] [0] [0] [0] [0]"};
 }
 
 void TestInstalledTools::answers()
 {
     QFETCH(QString, rad);
-    QFETCH(QStringList, radSwitches);
+    QFETCH(QStringList, omitted);
+    QFETCH(QStringList, refused);
     QFETCH(int, state);
-    QFETCH(QStringList, rejected);
+    QFETCH(QStringList, tried);
 
     Fixture f;
-    for (const char* tool : {"hlcsg", "hlbsp", "hlvis"})
-        makeExecutable(f.writeFile(QString::fromLatin1(tool) + ".exe", usageTool(tool, {"-a", "-b", "-c"})));
+    for (Tool tool : {Tool::Csg, Tool::Bsp, Tool::Vis})
+        makeExecutable(f.writeFile(ToolName(tool) + ".exe", standIn(tool).script()));
     f.makeFolder("bin");
-    const QByteArray usage = usageTool("hlrad", radSwitches);
-    if (rad == u"usage")
-        makeExecutable(f.writeFile("hlrad", usage)); // a native build beside no hlrad.exe
+    ToolStandIn hlrad = standIn(Tool::Rad, omitted, refused);
+    const QString record = f.path("hlrad.record");
+    hlrad.record = record;
+    hlrad.recordsFolder = true;
+    // A try must find an empty folder.
+    hlrad.atStart = "[ $# -eq 0 ] || [ -z \"$(ls -A)\" ] || echo 'not empty' >> '" + record.toUtf8() + "'\n";
+    if (rad == u"hangs when tried")
+        hlrad.atStart += "[ \"$1\" != -dscale ] || exec sleep 30\n";
+    if (rad == u"usage" || rad == u"hangs when tried")
+        makeExecutable(f.writeFile("hlrad", hlrad.script())); // a native build beside no hlrad.exe
     else if (rad == u"hangs")
         makeExecutable(f.writeFile("hlrad.exe", "#!/bin/sh\nexec sleep 30\n"));
     else if (rad == u"no usage")
         makeExecutable(f.writeFile("hlrad.exe", "#!/bin/sh\necho 'Segmentation fault'\nexit 139\n"));
-    else if (rad == u"windows")
-        f.writeFile("hlrad.exe", "MZ=1\n" + usage.mid(usage.indexOf('\n') + 1));
+    hlrad.windows = rad == u"windows";
+    if (hlrad.windows)
+        f.writeFile("hlrad.exe", hlrad.script());
     makeExecutable(f.writeFile("bin/wine", "#!/bin/sh\nexec sh \"$@\"\n"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(f.path("bin")) + ':' + path);
 
     InstalledTools tools(f.services.programFolder);
-    tools.setTimeLimit(1000);
+    constexpr int kLimit = 2000; // each start of a tool; a loaded machine can take a second for one
+    tools.setTimeLimit(kLimit);
     QElapsedTimer clock;
     clock.start();
     tools.ask();
-    QTRY_VERIFY_WITH_TIMEOUT(!tools.asking(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tools.asking(), 15000);
     qputenv("PATH", path);
-    QVERIFY2(clock.elapsed() < 5000, "a tool that hangs holds nothing up past its limit");
+    QVERIFY2(clock.elapsed() < kLimit + 4000, "a tool that hangs holds nothing up past its limit");
 
     QCOMPARE(int(tools.answer(Tool::Rad).state), state);
-    for (const QString& option : kRadSwitches)
-        QCOMPARE(tools.accepts(Tool::Rad, option), !rejected.contains(option));
-    if (state == int(InstalledTools::State::Read))
-        QCOMPARE(tools.answer(Tool::Rad).usage.versionLine, QStringLiteral("hlrad v5.0 (test build) linux"));
+    for (const QString& option : kChecked)
+        QVERIFY2(tools.accepts(Tool::Rad, option) == !refused.contains(option), qPrintable(option));
+    if (state == int(InstalledTools::State::Read)) {
+        QCOMPARE(tools.answer(Tool::Rad).usage.versionLine, QStringLiteral("hlrad v3.4 test build linux"));
+        QCOMPARE(tools.defaultOf(Tool::Rad, QStringLiteral("-bounce")), QStringLiteral("8"));
+    }
     for (Tool other : {Tool::Csg, Tool::Bsp, Tool::Vis}) {
         QCOMPARE(tools.answer(other).state, InstalledTools::State::Read);
-        QVERIFY(!tools.accepts(other, QStringLiteral("-sparse")));
+        QVERIFY(tools.answer(other).refused.isEmpty());
+    }
+
+    // Each switch is tried once, in an empty folder of its own apart from the program folder, which is
+    // gone afterwards; the usage is read in the program folder.
+    QStringList starts = QString::fromUtf8(vbc::test::readAll(record)).split(u'\n', Qt::SkipEmptyParts);
+    if (rad == u"usage" || rad == u"hangs when tried") {
+        const QString program = QDir(f.dir.path()).canonicalPath();
+        QCOMPARE(starts.takeFirst(), QStringLiteral("hlrad in ") + program);
+        QCOMPARE(starts.size(), tried.size());
+        QStringList folders;
+        for (qsizetype i = 0; i < starts.size(); ++i) {
+            const QRegularExpressionMatch start =
+                QRegularExpression(QStringLiteral("^hlrad (.*) in (.*)$")).match(starts[i]);
+            QVERIFY2(start.hasMatch(), qPrintable(starts[i]));
+            QVERIFY(tried.contains(start.captured(1)));
+            folders << start.captured(2);
+            QVERIFY(!folders.last().startsWith(program));
+            QVERIFY2(!QFileInfo::exists(folders.last()), qPrintable(folders.last()));
+        }
+        folders.removeDuplicates();
+        QCOMPARE(folders.size(), starts.size());
     }
 }
 
-// Dropping in a new tool set between two asks: only the changed tool is asked again, and its answer follows.
+// Dropping in a new tool set between two asks: only the changed tool is asked again, and its answer
+// follows; what an unchanged tool said is kept.
 void TestInstalledTools::replacedToolIsAskedAgain()
 {
     Fixture f;
-    for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"})
-        makeExecutable(f.writeFile(QString::fromLatin1(tool) + ".exe", usageTool(tool, kRadSwitches)));
+    const QString record = f.path("tools.record");
+    for (Tool tool : kTools) {
+        ToolStandIn made = standIn(tool, {"-sparse"});
+        made.record = record;
+        makeExecutable(f.writeFile(ToolName(tool) + ".exe", made.script()));
+    }
     InstalledTools tools(f.services.programFolder);
     QSignalSpy answered(&tools, &InstalledTools::answered);
     tools.ask();
     QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 4, 10000);
     QVERIFY(tools.accepts(Tool::Rad, QStringLiteral("-softlight")));
+    QVERIFY(tools.accepts(Tool::Rad, QStringLiteral("-sparse")));
+    const QByteArray asked = vbc::test::readAll(record);
+    QCOMPARE(asked.count('\n'), 5); // four usages, and -sparse tried once
 
     tools.ask(); // nothing changed: nothing is asked
     QVERIFY(!tools.asking());
+    QCOMPARE(vbc::test::readAll(record), asked);
 
-    makeExecutable(f.writeFile("hlrad.exe", usageTool("hlrad", {"-extra", "-bounce", "-chop", "-sparse2"})));
+    makeExecutable(f.writeFile("hlrad.exe", standIn(Tool::Rad, {"-softlight"}, {"-softlight"}).script()));
     answered.clear();
     tools.ask();
     QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 10000);
     QCOMPARE(answered.first().first().value<Tool>(), Tool::Rad);
     QVERIFY(!tools.accepts(Tool::Rad, QStringLiteral("-softlight")));
+    QVERIFY(tools.accepts(Tool::Rad, QStringLiteral("-sparse")));
 
     QFile::remove(f.path("hlrad.exe"));
     tools.ask();

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,40 +16,22 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+using vbc::test::makeExecutable;
 
 namespace {
 
 using S = CompileSettings;
 
-void makeExecutable(const QString& path)
-{
-    QFile::setPermissions(path,
-                          QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-}
-
-// Every switch word of a tool's lines, as its usage would list them.
-QStringList switchWords(Tool tool)
+// A tool whose usage lists every switch of its line but `omitted`, and that refuses `refused`.
+QByteArray standIn(Tool tool, const QStringList& omitted = {}, const QStringList& refused = {},
+                   const QByteArray& version = "v3.4")
 {
     QStringList words;
-    for (const ToolSwitch& row : CommonSwitchTable() + ToolSwitchTable(tool)) {
-        for (int i = 0; i < std::max<int>(1, int(row.choices.size())); ++i) {
-            if (!row.switchWord(i).isEmpty())
-                words << row.switchWord(i);
-        }
-    }
-    return words;
-}
-
-QByteArray usageTool(Tool tool, const QStringList& unknown, const QString& version = "v5.0")
-{
-    const QByteArray name = ToolName(tool).toUtf8();
-    QByteArray script = "#!/bin/sh\necho '" + name + " " + version.toUtf8() +
-                        " linux'\necho 'Usage: " + name + " [options] mapfile'\n";
-    for (const QString& word : switchWords(tool)) {
-        if (!unknown.contains(word))
-            script += "echo '    " + word.toUtf8() + "   : does a thing'\n";
-    }
-    return script + "exit 1\n";
+    for (const SwitchSample& sample : SwitchSamples(tool))
+        words << sample.word;
+    return vbc::test::ListingStandIn(ToolName(tool), words, omitted, refused)
+        .script()
+        .replace("v3.4", version);
 }
 
 bool marked(const QWidget* control)
@@ -97,6 +80,7 @@ private slots:
     void tooltipsMatchTheLines();
     void marks_data();
     void marks();
+    void defaults();
     void marksFollowANewToolSet();
 };
 
@@ -142,38 +126,55 @@ void TestSwitchTips::tooltipsMatchTheLines()
 void TestSwitchTips::marks_data()
 {
     QTest::addColumn<QString>("rad"); // how hlrad is set up: "usage", "hangs" or "missing"
-    QTest::addColumn<QStringList>("unknown");
+    QTest::addColumn<QStringList>("omitted");
+    QTest::addColumn<QStringList>("refused");
     QTest::addColumn<QStringList>("markedControls");
+    QTest::addColumn<QStringList>("markedPages"); // "RAD", "Page 1", ...
     QTest::addColumn<QString>("radTab");
 
+    const QString missing =
+        "hlrad.exe (or a native build named hlrad) was not found in the program folder: %1";
     QTest::newRow("a set that knows everything marks nothing")
-        << "usage" << QStringList{} << QStringList{} << "hlrad v5.0 linux";
-    QTest::newRow("a set without -softlight and -nodiffuse marks those two")
-        << "usage" << QStringList{"-softlight", "-nodiffuse"} << QStringList{"Check6(4)", "Option31(1)"}
-        << "hlrad v5.0 linux";
+        << "usage" << QStringList{} << QStringList{} << QStringList{} << QStringList{}
+        << "hlrad v3.4 test build linux";
+    // The real hlrad takes -dscale, which its usage leaves out, and refuses -nodiffuse and -softlight.
+    QTest::newRow("a usage that omits switches marks only those the tool refuses")
+        << "usage" << QStringList{"-dscale", "-softlight", "-nodiffuse"}
+        << QStringList{"-softlight", "-nodiffuse"} << QStringList{"Check6(4)", "Option31(1)"}
+        << QStringList{"RAD", "Page 1", "Page 2"}
+        << "hlrad v3.4 test build linux\nMarked in orange on this tab, refused by the tools in the program "
+           "folder: -nodiffuse (hlrad), -softlight (hlrad)";
     QTest::newRow("a tool that hangs is stopped and marks nothing")
-        << "hangs" << QStringList{} << QStringList{} << "hlrad: its usage could not be read";
-    QTest::newRow("a missing tool marks nothing")
-        << "missing" << QStringList{} << QStringList{} << "not found in the program folder";
+        << "hangs" << QStringList{} << QStringList{} << QStringList{} << QStringList{}
+        << "hlrad: its usage could not be read";
+    QTest::newRow("a missing tool marks nothing, and its tab says where it was looked for")
+        << "missing" << QStringList{} << QStringList{} << QStringList{} << QStringList{} << missing;
 }
 
 void TestSwitchTips::marks()
 {
     QFETCH(QString, rad);
-    QFETCH(QStringList, unknown);
+    QFETCH(QStringList, omitted);
+    QFETCH(QStringList, refused);
     QFETCH(QStringList, markedControls);
+    QFETCH(QStringList, markedPages);
     QFETCH(QString, radTab);
 
     Window w;
     Fixture& f = w.fixture;
     for (Tool tool : {Tool::Csg, Tool::Bsp, Tool::Vis})
-        makeExecutable(f.writeFile(ToolName(tool) + ".exe", usageTool(tool, {})));
+        makeExecutable(f.writeFile(ToolName(tool) + ".exe", standIn(tool)));
     if (rad == u"usage")
-        makeExecutable(f.writeFile("hlrad.exe", usageTool(Tool::Rad, unknown)));
+        makeExecutable(f.writeFile("hlrad.exe", standIn(Tool::Rad, omitted, refused)));
     else if (rad == u"hangs")
         makeExecutable(f.writeFile("hlrad.exe", "#!/bin/sh\nexec sleep 30\n"));
 
-    w.open(1000);
+    w.open(3000); // each start of a tool; a loaded machine can take a second for one
+    QList<QTabWidget*> allTabs{w.tabs()};
+    allTabs << w.tabs()->findChildren<QTabWidget*>();
+    QList<QRect> pagePlaces;
+    for (QTabWidget* tabs : allTabs)
+        pagePlaces << tabs->currentWidget()->geometry();
     // The window answers while the tools are asked.
     auto* nodiffuse = w.form->findChild<QCheckBox*>("Check6(4)");
     nodiffuse->click();
@@ -187,13 +188,48 @@ void TestSwitchTips::marks()
     }
     found.sort();
     QCOMPARE(found, markedControls);
+    // A marked Default/Custom row shows its caption in the warning colour too, and says why there.
+    for (const FormFields::Pair& pair : w.form->fields().pairs) {
+        QVERIFY(!pair.captions.isEmpty());
+        for (QLabel* caption : pair.captions) {
+            QCOMPARE(marked(caption), marked(pair.custom));
+            QCOMPARE(caption->toolTip(), pair.custom->toolTip());
+        }
+    }
     if (!markedControls.isEmpty())
         QCOMPARE(
             nodiffuse->toolTip(),
             QStringLiteral("hlrad: -nodiffuse\nThe hlrad in the program folder does not accept -nodiffuse"));
     QVERIFY(nodiffuse->isEnabled() && nodiffuse->isChecked()); // a mark only warns
-    QCOMPARE(w.tabs()->tabToolTip(4), radTab);
-    QCOMPARE(w.tabs()->tabToolTip(1), QStringLiteral("hlcsg v5.0 linux"));
+
+    // A tab or page that holds a marked switch shows a warning sign, which leaves its pages their room.
+    QStringList pages;
+    for (QTabWidget* tabs : allTabs) {
+        QCOMPARE(tabs->currentWidget()->geometry(), pagePlaces.takeFirst());
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->tabIcon(i).isNull())
+                pages << tabs->tabText(i);
+            QVERIFY(tabs->tabIcon(i).isNull() == !tabs->tabToolTip(i).contains(u"Marked in orange"));
+        }
+    }
+    QCOMPARE(pages, markedPages);
+    QCOMPARE(w.tabs()->tabToolTip(4), radTab.arg(f.services.programFolder));
+    QCOMPARE(w.tabs()->tabToolTip(1), QStringLiteral("hlcsg v3.4 test build linux"));
+}
+
+// The default that the installed tool's usage gives shows in the tooltips of its row, on both buttons.
+void TestSwitchTips::defaults()
+{
+    Window w;
+    for (Tool tool : kTools)
+        makeExecutable(w.fixture.writeFile(ToolName(tool) + ".exe", standIn(tool)));
+    w.open();
+    QTRY_VERIFY_WITH_TIMEOUT(w.answered(), 10000);
+    QTRY_COMPARE(w.form->findChild<QAbstractButton*>("Option14(1)")->toolTip(),
+                 QStringLiteral("hlrad: -bounce\nDefault of the hlrad in the program folder: 8"));
+    QCOMPARE(w.form->findChild<QAbstractButton*>("Option14(0)")->toolTip(),
+             QStringLiteral("hlrad: no switch\nDefault of the hlrad in the program folder: 8"));
+    QCOMPARE(w.form->findChild<QAbstractButton*>("Option15(1)")->toolTip(), QStringLiteral("hlrad: -chop"));
 }
 
 // A tool set dropped into the program folder is asked again at the next "Compile !".
@@ -202,16 +238,16 @@ void TestSwitchTips::marksFollowANewToolSet()
     Window w;
     Fixture& f = w.fixture;
     for (Tool tool : kTools)
-        makeExecutable(f.writeFile(ToolName(tool) + ".exe", usageTool(tool, {})));
+        makeExecutable(f.writeFile(ToolName(tool) + ".exe", standIn(tool)));
     w.open();
     QTRY_VERIFY_WITH_TIMEOUT(w.answered(), 10000);
     auto* sparse = w.form->findChild<QCheckBox*>("Check6(12)");
     QVERIFY(!marked(sparse));
 
-    makeExecutable(f.writeFile("hlrad.exe", usageTool(Tool::Rad, {"-sparse"}, "v6.1")));
+    makeExecutable(f.writeFile("hlrad.exe", standIn(Tool::Rad, {"-sparse"}, {"-sparse"}, "v6.1")));
     w.form->findChild<QPushButton*>("Command1")->click();
     QTRY_VERIFY_WITH_TIMEOUT(marked(sparse), 10000);
-    QCOMPARE(w.tabs()->tabToolTip(4), QStringLiteral("hlrad v6.1 linux"));
+    QCOMPARE(w.tabs()->tabToolTip(4).section(u'\n', 0, 0), QStringLiteral("hlrad v6.1 test build linux"));
 
     QFile::remove(f.path("hlrad.exe"));
     w.form->findChild<QPushButton*>("Command1")->click();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QList>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +78,170 @@ inline QString makeExecutable(const QString& path)
     QFile::setPermissions(path,
                           QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     return path;
+}
+
+// A stand-in for one of the four compile tools: a shell script that behaves as the real tools do (the
+// facts are those of the real tools' README, and their source where it was unclear). Started with no
+// arguments it prints its version line and its usage, which lists `listed`, and exits with 1. A switch of
+// `refused` ends it at once: first line `Unknown option "-x"`, then the usage, status 1, no file touched.
+// Without a map (its last argument, ending in ".map") it says "No mapfile specified". With a map:
+// hlcsg removes an old "<map>.err", starts "<map>.log" and leaves hlbsp its work file "<map>.p0", or with
+// -onlyents updates the existing "<map>.bsp" in place ("ents;"); hlbsp fails with "Error: Can't open
+// <map>.p0" without that file, else removes it and writes "<map>.prt"; hlvis needs the ".prt"; hlvis and
+// hlrad refuse to run while "<map>.err" exists. Errors go to the output, the log and "<map>.err". Each
+// tool but hlcsg that succeeds adds "<its name>;" to "<map>.bsp". `fault` makes it fail as the real
+// tools were seen to fail (see faultLines()). Each start is recorded in `record`, where one is named:
+// its own name, then each argument in brackets.
+struct ToolStandIn
+{
+    explicit ToolStandIn(QString name, QStringList listedSwitches = {}, QStringList refusedSwitches = {})
+        : tool(std::move(name)), listed(std::move(listedSwitches)), refused(std::move(refusedSwitches))
+    {
+    }
+
+    QString tool;
+    QStringList listed;         // the usage's switch words, a default after "=": "-bounce=8"
+    QStringList refused;        // switches it answers "Unknown option" to
+    QString fault;              // see faultLines(); empty for none
+    QString record;             // a file to record each start in; none when empty
+    bool windows = false;       // begins with "MZ", and is then started through a stand-in wine
+    bool recordsFolder = false; // the record also gives the folder it ran in: " in <folder>"
+    QByteArray atStart;         // shell lines run first, after the record
+
+    // The output, log and error-file lines of each fault, and how the tool then ends.
+    static QByteArray faultLines(const QString& fault)
+    {
+        const QByteArray leak =
+            "say 'Warning: === LEAK in hull 0 ===' 'Entity light @ (  40,   8, 200)'\n"
+            "fail 'Error: ' '  A LEAK is a hole in the map, where the inside of it is exposed to the'"
+            " '(unwanted) outside region.  The entity listed in the error is just a helpful'\n"
+            "say '' 'Leak pointfile generated'; echo '40 8 200' > \"$base.pts\"\n";
+        if (fault == u"leak")
+            return leak;
+        if (fault == u"leak, then a crash")
+            return leak + "kill -SEGV $$\n";
+        if (fault == u"error alone")
+            return "fail 'Error: ' '  The map holds no entity at all.' 'It cannot be compiled.'; exit 1\n";
+        if (fault == u"error, then a crash")
+            return "fail 'Error: Exceeded MAX_MAP_CLIPNODES' 'Description: The map has a problem which must "
+                   "be fixed' 'Howto Fix: Check the file http://www.zhlt.info/common-mapping-problems.html "
+                   "for a detailed explanation of this problem'; kill -SEGV $$\n";
+        if (fault == u"missing wad")
+            return "fail 'Error: Could not open wad file /maps/gone.wad' 'Error: Could not find WAD file' "
+                   "'Description: The compile tools could not locate a wad file that the map was "
+                   "referencing.' \"Howto Fix: Make sure the wad's listed in the level editor actually all "
+                   "exist\"; exit 1\n";
+        if (fault == u"too many textures")
+            return "fail 'Error: Exceeded MAX_MAP_TEXTURES' 'Description: The maximum number of textures for "
+                   "a map has been reached' 'Howto Fix: self explanitory'; exit 1\n";
+        if (fault == u"killed")
+            return "kill -KILL $$\n";
+        return {};
+    }
+
+    QByteArray script() const
+    {
+        QByteArray usage = "$tool v3.4 test build linux\n\n-= $tool Options =-\n\n";
+        for (const QString& entry : listed) {
+            const QByteArray word = entry.section(u'=', 0, 0).toUtf8();
+            const QByteArray given = entry.section(u'=', 1).toUtf8();
+            usage += "    " + word + QByteArray(qMax(1, 20 - int(word.size())), ' ') + ": does a thing" +
+                     (given.isEmpty() ? QByteArray() : " (default " + given + ")") + "\n";
+        }
+        usage += "    mapfile             : The mapfile to compile\n";
+        QByteArray script = windows ? "MZ=1\n" : "#!/bin/sh\n";
+        script += "tool=${0##*/}; tool=${tool%.exe}\n";
+        if (!record.isEmpty()) {
+            script += "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done;";
+            if (recordsFolder)
+                script += " printf ' in %s' \"$PWD\";";
+            script += " echo; } >> '" + record.toUtf8() + "'\n";
+        }
+        script +=
+            atStart + "usage() { cat <<EOF\n" + usage +
+            "EOF\n}\n"
+            "say() { printf '%s\\n' \"$@\"; [ -z \"$base\" ] || printf '%s\\n' \"$@\" >> \"$base.log\"; }\n"
+            "fail() { say \"$@\"; printf \"$tool: %s\\n\" \"$@\" >> \"$base.err\"; }\n"
+            "[ $# -eq 0 ] && { usage; exit 1; }\n"
+            "for a in \"$@\"; do case ' " +
+            refused.join(u' ').toUtf8() +
+            " ' in *\" $a \"*) echo \"Unknown option \\\"$a\\\"\"; usage; exit 1;; esac; map=$a; done\n"
+            "case $map in *.map) ;; *) echo 'No mapfile specified'; usage; exit 1;; esac\n"
+            "base=${map%.map}\n"
+            "case $tool in\n"
+            "hlcsg) rm -f \"$base.err\"; echo \"hlcsg v3.4 test build\" > \"$base.log\"\n"
+            "  case \" $* \" in *' -onlyents '*) [ -f \"$base.bsp\" ] || { fail \"Error: Error opening "
+            "$base.bsp: No such file or directory\"; exit 1; }; printf 'ents;' >> \"$base.bsp\";;\n"
+            "  *) : > \"$base.p0\";; esac;;\n"
+            "hlbsp) [ -f \"$base.p0\" ] || { fail \"Error: Can't open $base.p0\"; exit 1; }\n"
+            "  rm -f \"$base.p0\" \"$base.bsp\"; : > \"$base.prt\";;\n"
+            "hlvis|hlrad) if [ -f \"$base.err\" ]; then say '>> There was a problem compiling the "
+            "map.' \">> Check the file $base.log for the cause.\"; exit 1; fi;;\n"
+            "esac\n"
+            "[ $tool != hlvis ] || [ -f \"$base.prt\" ] || { fail \"Error: Portal file '$base.prt' does "
+            "not exist, cannot vis the map\"; exit 1; }\n" +
+            faultLines(fault) + "[ $tool = hlcsg ] || printf '%s;' $tool >> \"$base.bsp\"\n";
+        return script;
+    }
+};
+
+// A stand-in whose usage lists each of `words` but `omitted`, -bounce with a default of 8, and that
+// refuses `refused`.
+inline ToolStandIn ListingStandIn(const QString& tool, const QStringList& words,
+                                  const QStringList& omitted = {}, const QStringList& refused = {})
+{
+    ToolStandIn made{tool, {}, refused};
+    for (const QString& word : words) {
+        if (!omitted.contains(word))
+            made.listed << (word == u"-bounce" ? QStringLiteral("-bounce=8") : word);
+    }
+    return made;
+}
+
+// A stand-in for a program that only records its start, as ToolStandIn does with a folder, and ends with
+// `exitCode`.
+inline QByteArray RecorderScript(const QString& record, int exitCode = 0)
+{
+    return "#!/bin/sh\n"
+           "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; printf ' in %s\\n' "
+           "\"$PWD\"; } >> '" +
+           record.toUtf8() + "'\nexit " + QByteArray::number(exitCode) + "\n";
+}
+
+// The console's run of a script, with its input closed so that "pause" goes on.
+struct ConsoleRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+inline ConsoleRun RunConsole(const QString& console, const QString& script, const QString& folder,
+                             const QString& path = qEnvironmentVariable("PATH"), int timeout = 30000)
+{
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), path);
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(folder);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.setStandardInputFile(QProcess::nullDevice());
+    run.start(console, {script});
+    if (!run.waitForFinished(timeout))
+        return {-1,
+                QStringLiteral("the console did not end in time: ") + QString::fromLocal8Bit(run.readAll())};
+    return {run.exitCode(), QString::fromLocal8Bit(run.readAll())};
+}
+
+// The summary of the console that ran `output`, its times replaced by "T": "(ran hlcsg, T): ok".
+inline QString SummaryOf(const QString& output)
+{
+    const qsizetype start = output.indexOf(QStringLiteral("How each program ended:\n"));
+    if (start < 0)
+        return {};
+    qsizetype end = output.indexOf(QStringLiteral("Press any key"), start);
+    QString summary = output.mid(start, end < 0 ? -1 : end - start);
+    static const QRegularExpression time(QStringLiteral(", [0-9.]+ (s|min [0-9]+ s|h [0-9]+ min)\\)"));
+    return summary.replace(time, QStringLiteral(", T)"));
 }
 
 // An X server on a display number it picks itself, stopped when the test ends, whatever its outcome.

@@ -163,7 +163,7 @@ Row& Row::pair(CustomValue CompileSettings::*field, const QString& unit)
         group(name, {QString::fromLatin1(pair->defaultCaption), QString::fromLatin1(pair->customCaption)},
               start.custom ? 1 : 0);
 
-    FormFields::Pair binding{pair, pair->field, buttons->button(1), {}, {}};
+    FormFields::Pair binding{pair, pair->field, buttons->button(1), {}, {}, m_captions};
     const int boxWidth = pair->kind == PairKind::ColourRow ? kColourBoxWidth : kNumberBoxWidth;
     for (int i = 0; i < pair->boxes.size(); ++i) {
         binding.boxes << m_b.box(m_parent, QRect(m_x, m_y, boxWidth, kControlHeight),
@@ -271,7 +271,14 @@ void Column::caption(const QString& name, const QString& description)
 
 Row Column::row()
 {
-    Row row(m_b, m_parent, textX() + kRowIndent, m_y);
+    QList<QLabel*> captions;
+    if (!m_lines.isEmpty()) {
+        for (const Segment& segment : std::as_const(m_lines.last())) {
+            if (auto* label = qobject_cast<QLabel*>(segment.control))
+                captions << label;
+        }
+    }
+    Row row(m_b, m_parent, textX() + kRowIndent, m_y, captions);
     m_y += kRowStep;
     return row;
 }

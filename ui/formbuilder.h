@@ -70,7 +70,8 @@ private:
 class Row
 {
 public:
-    Row(FormBuilder& builder, QWidget* parent, int x, int y) : m_b(builder), m_parent(parent), m_x(x), m_y(y)
+    Row(FormBuilder& builder, QWidget* parent, int x, int y, QList<QLabel*> captions = {})
+        : m_b(builder), m_parent(parent), m_x(x), m_y(y), m_captions(std::move(captions))
     {
     }
 
@@ -88,6 +89,7 @@ private:
     QWidget* m_parent;
     int m_x;
     int m_y;
+    QList<QLabel*> m_captions; // the labels of the caption line above
 };
 
 // Lines placed from top to bottom, each check-box line and caption line with a bullet at its left when

@@ -38,6 +38,7 @@ struct FormFields
         QAbstractButton* custom; // element 1 of the pair's option buttons
         QList<QLineEdit*> boxes;
         QList<QAbstractButton*> buttons; // "-" before "+" where there are two
+        QList<QLabel*> captions;         // of the caption line above the pair's row
     };
     // The wad include list: the titles shown, the full paths hidden beside them, row for row.
     struct WadList

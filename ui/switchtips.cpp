@@ -6,8 +6,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTabWidget>
 
 namespace vbc {
@@ -50,10 +53,36 @@ int tabOf(Tool tool)
     return 1 + int(tool);
 }
 
+// What a tool's tab says of the build found in the program folder.
+QString toolTabTip(Tool tool, const InstalledTools& installed)
+{
+    const InstalledTools::Answer& answer = installed.answer(tool);
+    switch (answer.state) {
+    case InstalledTools::State::Read:
+        return answer.usage.versionLine;
+    case InstalledTools::State::NotFound:
+        return QStringLiteral("%1.exe (or a native build named %1) was not found in the program folder: %2")
+            .arg(ToolName(tool), QDir::toNativeSeparators(installed.programFolder()));
+    case InstalledTools::State::Unreadable:
+        return ToolName(tool) + QStringLiteral(": its usage could not be read");
+    case InstalledTools::State::NotAsked:
+    case InstalledTools::State::Asking:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 SwitchTips::SwitchTips(const FormFields& fields, QTabWidget& tabs) : m_tabs(tabs)
 {
+    // The warning sign on a tab stays within the height of its caption, so that no tab row grows.
+    m_allTabs << &tabs << tabs.findChildren<QTabWidget*>();
+    for (QTabWidget* tabWidget : std::as_const(m_allTabs)) {
+        const int size = QFontMetrics(tabWidget->font()).ascent();
+        tabWidget->setIconSize(QSize(size, size));
+    }
+
     // The two check boxes that decide whether a tool runs at all write no switch.
     static const std::pair<bool CompileSettings::*, Tool> runs[] = {
         {&CompileSettings::PerformVis, Tool::Vis}, {&CompileSettings::PerformRad, Tool::Rad}};
@@ -81,9 +110,12 @@ SwitchTips::SwitchTips(const FormFields& fields, QTabWidget& tabs) : m_tabs(tabs
             findSwitch([field = pair.field](const ToolSwitch& r) { return r.value == field; });
         if (!row || !pair.custom->group())
             continue;
-        for (QAbstractButton* button : pair.custom->group()->buttons())
-            add(button, tools,
-                button == pair.custom ? QString::fromLatin1(row->option).trimmed() : QString());
+        const QList<QWidget*> captions(pair.captions.begin(), pair.captions.end());
+        for (QAbstractButton* button : pair.custom->group()->buttons()) {
+            const bool custom = button == pair.custom;
+            add(button, tools, custom ? QString::fromLatin1(row->option).trimmed() : QString(),
+                row->switchWord(), custom ? captions : QList<QWidget*>());
+        }
     }
     for (const FormFields::Text& text : fields.texts) {
         const auto [row, tools] =
@@ -98,15 +130,39 @@ SwitchTips::SwitchTips(const FormFields& fields, QTabWidget& tabs) : m_tabs(tabs
     }
 }
 
-void SwitchTips::add(QWidget* control, const QList<Tool>& tools, const QString& written)
+void SwitchTips::add(QWidget* control, const QList<Tool>& tools, const QString& written, const QString& word,
+                     const QList<QWidget*>& markedWith)
 {
-    m_tips.append({control, tools, written, control->palette()});
-    control->setToolTip(describe(tools, written));
+    const QString switchWord = word.isEmpty() ? written.section(u' ', 0, 0) : word;
+    m_tips.append({control, tools, written, switchWord, markedWith});
+    for (QWidget* widget : QList<QWidget*>{control} + markedWith) {
+        m_palettes.insert(widget, widget->palette());
+        widget->setToolTip(describe(tools, written));
+    }
+}
+
+void SwitchTips::mark(QWidget* control, bool marked)
+{
+    QPalette palette = m_palettes.value(control, control->palette());
+    if (marked) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(role, warningColour());
+    }
+    control->setPalette(palette);
 }
 
 void SwitchTips::show(const InstalledTools& installed)
 {
-    for (Tip& tip : m_tips) {
+    QList<std::pair<QWidget*, QString>> refusals; // each marked control, and what it writes that is refused
+    for (const Tip& tip : std::as_const(m_tips)) {
+        QString tooltip = describe(tip.tools, tip.written);
+        for (Tool tool : tip.tools) {
+            const QString given = installed.defaultOf(tool, tip.word);
+            if (!given.isEmpty())
+                tooltip += QStringLiteral("\nDefault of the %1 in the program folder: %2")
+                               .arg(ToolName(tool), given);
+        }
+
         const QString word = tip.written.section(u' ', 0, 0);
         QStringList rejecting;
         for (Tool tool : tip.tools) {
@@ -117,29 +173,49 @@ void SwitchTips::show(const InstalledTools& installed)
                 continue;
             rejecting << ToolName(tool);
         }
-        QString tooltip = describe(tip.tools, tip.written);
-        QPalette palette = tip.palette;
         if (!rejecting.isEmpty()) {
             tooltip += QStringLiteral("\nThe %1 in the program folder %2 not accept %3")
                            .arg(rejecting.join(QStringLiteral(" and ")),
                                 rejecting.size() == 1 ? QStringLiteral("does") : QStringLiteral("do"), word);
-            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-                palette.setColor(role, warningColour());
+            refusals.append(
+                {tip.control, QStringLiteral("%1 (%2)").arg(word, rejecting.join(QStringLiteral(", ")))});
         }
-        tip.control->setToolTip(tooltip);
-        tip.control->setPalette(palette);
+        for (QWidget* widget : QList<QWidget*>{tip.control} + tip.markedWith) {
+            widget->setToolTip(tooltip);
+            mark(widget, !rejecting.isEmpty());
+        }
     }
+    markTabs(refusals, installed);
+}
 
-    for (Tool tool : kTools) {
-        const InstalledTools::Answer& answer = installed.answer(tool);
-        QString text;
-        if (answer.state == InstalledTools::State::Read)
-            text = answer.usage.versionLine;
-        else if (answer.state == InstalledTools::State::NotFound)
-            text = QStringLiteral("not found in the program folder");
-        else if (answer.state == InstalledTools::State::Unreadable)
-            text = ToolName(tool) + QStringLiteral(": its usage could not be read");
-        m_tabs.setTabToolTip(tabOf(tool), text);
+// Each tab, and each page of a tab, that holds a marked control shows a warning sign and names what is
+// refused on it; a tool's tab also names the build found.
+void SwitchTips::markTabs(const QList<std::pair<QWidget*, QString>>& refusals,
+                          const InstalledTools& installed)
+{
+    const QIcon warning = m_tabs.style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (QTabWidget* tabs : std::as_const(m_allTabs)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            QStringList refused;
+            for (const auto& [control, what] : refusals) {
+                if (tabs->widget(i)->isAncestorOf(control))
+                    refused << what;
+            }
+            refused.removeDuplicates();
+            QStringList tip;
+            if (tabs == &m_tabs) {
+                for (Tool tool : kTools) {
+                    if (tabOf(tool) == i && !toolTabTip(tool, installed).isEmpty())
+                        tip << toolTabTip(tool, installed);
+                }
+            }
+            if (!refused.isEmpty())
+                tip << QStringLiteral(
+                           "Marked in orange on this tab, refused by the tools in the program folder: ") +
+                           refused.join(QStringLiteral(", "));
+            tabs->setTabToolTip(i, tip.join(u'\n'));
+            tabs->setTabIcon(i, refused.isEmpty() ? QIcon() : warning);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "installedtools.h"
 #include "toollines.h"
 
+#include <QHash>
 #include <QList>
 #include <QPalette>
 #include <QString>
@@ -15,9 +16,11 @@ namespace vbc {
 struct FormFields;
 
 // Tells on each control that writes a switch which switch it writes and which tools get it, as the
-// switch tables compose them ("hlrad: -nodiffuse"), and marks a control whose switch the tools in the
-// program folder do not list in their usage: its caption turns to a warning colour and its tooltip says
-// so. A mark only warns: the control stays usable and the compile writes what the controls hold.
+// switch tables compose them ("hlrad: -nodiffuse"), with the default that the installed tool's usage
+// gives for it, and marks a control whose switch the tools in the program folder refuse: its caption
+// (and that of its Default/Custom row) turns to a warning colour and its tooltip says so, and the tab
+// that holds it shows a small warning sign and says so too. A mark only warns: the control stays usable
+// and the compile writes what the controls hold.
 class SwitchTips
 {
 public:
@@ -33,14 +36,20 @@ private:
     {
         QWidget* control;
         QList<Tool> tools;
-        QString written;  // the switch as the line carries it, "-dev 3"; empty where it writes none
-        QPalette palette; // the control's own, put back when the mark goes
+        QString written;            // the switch as the line carries it, "-dev 3"; empty where it writes none
+        QString word;               // the switch whose default the tip gives, also for a Default button
+        QList<QWidget*> markedWith; // marked along with the control: the captions of its row
     };
 
-    void add(QWidget* control, const QList<Tool>& tools, const QString& written);
+    void add(QWidget* control, const QList<Tool>& tools, const QString& written, const QString& word = {},
+             const QList<QWidget*>& markedWith = {});
+    void mark(QWidget* control, bool marked);
+    void markTabs(const QList<std::pair<QWidget*, QString>>& refusals, const InstalledTools& installed);
 
     QTabWidget& m_tabs;
+    QList<QTabWidget*> m_allTabs; // the window's tab control and those inside it
     QList<Tip> m_tips;
+    QHash<QWidget*, QPalette> m_palettes; // each markable control's own, put back when the mark goes
 };
 
 } // namespace vbc

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vbc {
+
+// What a mapper can do about one of the compile tools' fatal messages, in one line; empty for a
+// message that the table does not know. `message` is the tool's text after "Error: ".
+QString FailureHint(const QString& message);
+
+// Whether the fix a tool prints under its message ("Howto Fix: ...") is one a mapper can follow: not
+// "self explanitory", not a request to write to an e-mail address, not a web page to read.
+bool IsUsableFix(const QString& fix);
+
+// Reads a compile tool's output, line by line as it comes, and keeps only what tells why the tool
+// failed: the first "Unknown option", the first leak with its entity, the first error with the title
+// and fix of the tools' message table, or an earlier tool's error file that made it refuse to run.
+class ToolFailureReader
+{
+public:
+    void addLine(const QString& line);
+
+    bool leaks() const { return m_leak; }
+    // Whether the tool said anything of its own about a failure.
+    bool hasCause() const;
+    // The cause in a mapper's words, one text per line; `pointfile` is the full path of the leak's
+    // pointfile where the tool wrote one.
+    QStringList causeLines(const QString& pointfile = {}) const;
+
+private:
+    void addOne(const QString& text);
+
+    QString m_unknownOption;
+    bool m_leak = false;
+    bool m_leakEntityNext = false;
+    QString m_leakEntity;
+    bool m_errorNext = false; // an "Error:" line alone: its text comes on the next line
+    QString m_error;
+    QString m_lastError; // the text of the latest "Error:" line, the title of a "Description:" after it
+    QString m_title;
+    QString m_fix;
+    bool m_refused = false;
+};
+
+} // namespace vbc

@@ -1,0 +1,262 @@
+// The real compile tools, built from their public source, compile a real map through the script that
+// "Compile !" writes and the script console: what lands in the output folder, and what the console's
+// summary says. The tools, the map and its wad are found in the folder that VELMORA_REAL_TOOLS names, else
+// in ../shared/real-tools beside the project; without either the suite is skipped.
+#include "compileaction.h"
+#include "files.h"
+#include "installedtools.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtEndian>
+
+using namespace vbc;
+using vbc::test::Fixture;
+
+namespace {
+
+// The map with its worldspawn "wad" key pointing at `wad`, a full path.
+QByteArray withWad(QByteArray map, const QString& wad)
+{
+    static const QRegularExpression key(QStringLiteral("\"wad\"\\s*\"[^\"]*\""));
+    QString text = QString::fromUtf8(map);
+    text.replace(key, QStringLiteral("\"wad\" \"%1\"").arg(QDir::fromNativeSeparators(wad)));
+    return text.toUtf8();
+}
+
+// The map less the first brush of its worldspawn: a wall of a sealed room, so the room leaks.
+QByteArray lessOneWall(const QByteArray& map)
+{
+    int depth = 0;
+    qsizetype brushStart = -1;
+    for (qsizetype i = 0; i < map.size(); ++i) {
+        if (map.at(i) == '/' && i + 1 < map.size() && map.at(i + 1) == '/') {
+            i = map.indexOf('\n', i);
+            if (i < 0)
+                break;
+            continue;
+        }
+        if (map.at(i) == '{' && ++depth == 2)
+            brushStart = i;
+        else if (map.at(i) == '}' && depth-- == 2 && brushStart >= 0)
+            return map.left(brushStart) + map.mid(i + 1);
+    }
+    return map;
+}
+
+// Whether the file is a compiled map of the engine's format: it begins with the 32-bit version 30.
+bool isCompiledMap(const QByteArray& bytes)
+{
+    return bytes.size() > 1000 && qFromLittleEndian<qint32>(bytes.constData()) == 30;
+}
+
+} // namespace
+
+class TestRealTools : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void compile_data();
+    void compile();
+    void refusedSwitches();
+
+private:
+    // The native builds in the program folder, under the names the script console looks for.
+    bool linkTools(const Fixture& f) const
+    {
+        for (Tool tool : vbc::kTools) {
+            if (!QFile::link(m_tools + u'/' + ToolName(tool), f.path(ToolName(tool))))
+                return false;
+        }
+        return true;
+    }
+
+    QString m_folder; // the tools' source, its build script, the map and its wad
+    QString m_tools;  // where the build put the four tools
+};
+
+void TestRealTools::initTestCase()
+{
+    const QString named = qEnvironmentVariable("VELMORA_REAL_TOOLS");
+    const QString beside = QDir::cleanPath(QStringLiteral(VBC_SOURCE_ROOT "/../shared/real-tools"));
+    m_folder = !named.isEmpty() ? named : beside;
+    const bool found = QFileInfo(m_folder + QStringLiteral("/build")).isFile();
+    if (!found && named.isEmpty())
+        QSKIP(
+            qPrintable(QStringLiteral("no real compile tools: VELMORA_REAL_TOOLS is not set and %1 does not "
+                                      "exist")
+                           .arg(beside)));
+    QVERIFY2(
+        found,
+        qPrintable(QStringLiteral("VELMORA_REAL_TOOLS names %1, which holds no build script").arg(named)));
+
+    // The first build takes minutes; later ones find the tools in their cache at once.
+    QProcess build;
+    build.setProcessChannelMode(QProcess::SeparateChannels);
+    build.start(QStringLiteral("bash"), {m_folder + QStringLiteral("/build")});
+    QVERIFY2(build.waitForFinished(20 * 60 * 1000), "the tools' build did not end in 20 minutes");
+    const QString said = QString::fromLocal8Bit(build.readAllStandardOutput()).trimmed();
+    QVERIFY2(build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0,
+             qPrintable(QStringLiteral("the tools did not build: ") + build.readAllStandardError()));
+    m_tools = said.section(u'\n', -1);
+    for (Tool tool : vbc::kTools)
+        QVERIFY2(QFileInfo(m_tools + u'/' + ToolName(tool)).isExecutable(),
+                 qPrintable(QStringLiteral("the build gave no %1 in %2").arg(ToolName(tool), m_tools)));
+    for (const char* file : {"hl_basic.map", "hlwad.wad"})
+        QVERIFY2(
+            QFileInfo::exists(m_folder + u'/' + QLatin1String(file)),
+            qPrintable(
+                QStringLiteral("%1 is missing beside the tools' build script").arg(QLatin1String(file))));
+}
+
+void TestRealTools::compile_data()
+{
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<QStringList>("setUp"); // "no vis", "leak", "NoClipEconomy", "OnlyEnts"
+    QTest::addColumn<bool>("newMap");       // a new map in the output folder, else the earlier one
+    QTest::addColumn<QStringList>(
+        "summary"); // each line of the console's summary, as a pattern; %P the folder
+
+    const auto ok = [](const char* tool) {
+        return QStringLiteral("  %1\\.exe \\(ran %1, T\\): ok").arg(QLatin1String(tool));
+    };
+    const QStringList all{ok("hlcsg"), ok("hlbsp"), ok("hlvis"), ok("hlrad")};
+
+    QTest::newRow("start values, Estimate ticked") << "hl_basic" << QStringList{} << true << all;
+    QTest::newRow("a map name with blanks") << "hl basic map" << QStringList{} << true << all;
+    QTest::newRow("a map name with a letter beyond ASCII") << "hl_bäsic" << QStringList{} << true << all;
+    QTest::newRow("VIS off") << "hl_basic" << QStringList{"no vis"} << true
+                             << QStringList{ok("hlcsg"), ok("hlbsp"), ok("hlrad")};
+    // These native builds may crash after reporting the leak; either way it is the leak that is told.
+    QTest::newRow("a leak keeps the earlier map")
+        << "hl_basic" << QStringList{"leak"} << false
+        << QStringList{
+               ok("hlcsg"),
+               "  hlbsp\\.exe \\(ran hlbsp, T\\): the map leaks(, then it crashed \\(signal \\d+\\))?",
+               "      Near: Entity light @ \\(  40,   8, 200\\)",
+               "      What to do: load the pointfile %P/hl_basic\\.pts in the map editor; its line runs "
+               "from that entity out through the hole\\. Close the hole and compile again\\."};
+    QTest::newRow("a switch the tools refuse keeps the earlier map")
+        << "hl_basic" << QStringList{"NoClipEconomy"} << false
+        << QStringList{"  hlcsg\\.exe \\(ran hlcsg, T\\): failed with status 1",
+                       "      Unknown option \"-noclipeconomy\"",
+                       "      What to do: This build of the tool does not know that switch: .*"};
+    QTest::newRow("OnlyEnts after a good compile delivers the changed entity")
+        << "hl_basic" << QStringList{"OnlyEnts"} << true
+        << QStringList{
+               ok("hlcsg"),
+               "  hlbsp\\.exe \\(ran hlbsp, T\\): failed with status 1",
+               "      Can't open hl_basic\\.p0",
+               "  hlvis\\.exe \\(ran hlvis, T\\): failed with status 1",
+               "      There was a problem compiling the map\\.",
+               "  hlrad\\.exe \\(ran hlrad, T\\): failed with status 1",
+               "      There was a problem compiling the map\\.",
+               "OnlyEnts: hlcsg\\.exe updated the entities of the map compiled before, in place, and "
+               "its result alone decides the copy\\.",
+               "The tools after it fail for want of the work files of a full compile, which leaves that "
+               "map as it is: it was copied\\."};
+}
+
+void TestRealTools::compile()
+{
+    QFETCH(QString, mapName);
+    QFETCH(QStringList, setUp);
+    QFETCH(bool, newMap);
+    QFETCH(QStringList, summary);
+
+    Fixture f;
+    const QString program = f.services.programFolder;
+    QVERIFY(linkTools(f));
+
+    QByteArray map = withWad(vbc::test::readAll(m_folder + QStringLiteral("/hl_basic.map")),
+                             m_folder + QStringLiteral("/hlwad.wad"));
+    if (setUp.contains(u"leak"))
+        map = lessOneWall(map);
+    CompileSettings settings;
+    settings.MapName = mapName;
+    settings.PerformVis = !setUp.contains(u"no vis");
+    settings.NoClipEconomy = setUp.contains(u"NoClipEconomy");
+    settings.SourceMapPath = f.writeFile(QStringLiteral("src/") + mapName + QStringLiteral(".map"), map);
+    settings.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    const QString outputMap = f.path(QStringLiteral("maps/") + mapName + QStringLiteral(".bsp"));
+    const auto compile = [&](const CompileSettings& s) {
+        f.launcher.launched.clear();
+        StartCompile(s, f.services);
+        if (f.launcher.launched.size() != 1)
+            return QStringLiteral("nothing was started: ") + f.messages.shown.join(u'\n');
+        const vbc::test::ConsoleRun run =
+            vbc::test::RunConsole(QStringLiteral(VBC_CONSOLE), f.launcher.launched.first().program, program,
+                                  qEnvironmentVariable("PATH"), 120000);
+        return run.exitCode == 0 ? run.output : QStringLiteral("the console did not end well: ") + run.output;
+    };
+
+    QByteArray earlier = "the map of an earlier compile";
+    if (setUp.contains(u"OnlyEnts")) {
+        // A good compile first, then a changed light and an entity update.
+        const QString first = compile(settings);
+        earlier = vbc::test::readAll(outputMap);
+        QVERIFY2(isCompiledMap(earlier), qPrintable(first));
+        f.writeFile(QStringLiteral("src/") + mapName + QStringLiteral(".map"),
+                    QByteArray(map).replace("\"_light\" \"255 255 128 200\"", "\"_light\" \"0 64 255 300\""));
+        settings.OnlyEnts = true;
+    } else {
+        f.writeFile(QStringLiteral("maps/") + mapName + QStringLiteral(".bsp"), earlier);
+    }
+
+    const QString output = compile(settings);
+    const QByteArray result = vbc::test::readAll(outputMap);
+    if (newMap) {
+        QVERIFY2(isCompiledMap(result), qPrintable(output));
+        QVERIFY2(result != earlier, qPrintable(output));
+    } else {
+        QVERIFY2(result == earlier, qPrintable(output));
+    }
+    if (settings.OnlyEnts)
+        QVERIFY2(result.contains("\"_light\" \"0 64 255 300\""), "the changed entity is not in the map");
+
+    QStringList lines = vbc::test::SummaryOf(output).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(!lines.isEmpty() && lines.takeFirst() == u"How each program ended:", qPrintable(output));
+    QVERIFY2(lines.size() == summary.size(), qPrintable(output));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+            QString(summary[i])
+                .replace(QStringLiteral("%P"), QRegularExpression::escape(QDir(program).canonicalPath()))));
+        QVERIFY2(pattern.match(lines[i]).hasMatch(), qPrintable(lines[i] + QStringLiteral("\n\n") + output));
+    }
+}
+
+// What the window would mark: exactly the switches of its lines that these tools refuse, whether their
+// usage lists them or not (hlrad takes -dscale, which its usage leaves out).
+void TestRealTools::refusedSwitches()
+{
+    Fixture f;
+    QVERIFY(linkTools(f));
+    InstalledTools tools(f.services.programFolder);
+    tools.ask();
+    QTRY_VERIFY_WITH_TIMEOUT(!tools.asking(), 60000);
+
+    const QMap<Tool, QStringList> refused{
+        {Tool::Csg, {"-estimate", "-noclipeconomy"}},
+        {Tool::Bsp, {"-estimate"}},
+        {Tool::Vis, {"-estimate"}},
+        {Tool::Rad,
+         {"-estimate", "-falloff", "-maxlight", "-nodiffuse", "-nodynbounce", "-nomatrix", "-nospotpoints",
+          "-softlight", "-sparse"}}};
+    for (const auto& [tool, switches] : refused.asKeyValueRange()) {
+        QCOMPARE(tools.answer(tool).state, InstalledTools::State::Read);
+        QStringList found = tools.answer(tool).refused.values();
+        found.sort();
+        QCOMPARE(found, switches);
+    }
+    QVERIFY(!tools.answer(Tool::Rad).usage.switches.contains(QStringLiteral("-dscale")));
+    QVERIFY(tools.accepts(Tool::Rad, QStringLiteral("-dscale")));
+}
+
+QTEST_GUILESS_MAIN(TestRealTools)
+#include "test_realtools.moc"
