@@ -209,15 +209,18 @@ qint64 sizeOf(const QString& path)
     return info.isFile() ? info.size() : 0;
 }
 
-// What a log gained past `from`, or the whole log where it was started afresh.
-QString logSince(const QString& path, qint64 from)
+// Reads what a log gained past `from`, or the whole log where it was started afresh, in pieces.
+void readLogSince(const QString& path, qint64 from, ToolFailureReader& reader)
 {
     QFile log(path);
     if (!log.open(QIODevice::ReadOnly))
-        return {};
+        return;
     if (log.size() >= from)
         log.seek(from);
-    return QString::fromLocal8Bit(log.readAll());
+    char buffer[65536];
+    for (qint64 n = 0; (n = log.read(buffer, sizeof buffer)) > 0;)
+        reader.addOutput(QByteArrayView(buffer, n));
+    reader.endOutput();
 }
 
 } // namespace
@@ -508,20 +511,14 @@ void ScriptConsole::runProgram(const QString& line)
     // The tool writes straight to this console, so its output shows as it comes; its words on what went
     // wrong are picked out of it line by line.
     ToolFailureReader reader;
-    QByteArray pending;
     QElapsedTimer clock;
     clock.start();
-    const ToolEnd end = RunInTerminal(program, arguments, [&](const QByteArray& bytes) {
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    const ToolEnd end = RunInTerminal(program, arguments, [&](QByteArrayView bytes) {
+        std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
         std::fflush(stdout);
-        pending += bytes;
-        qsizetype from = 0;
-        for (qsizetype lineEnd = 0; (lineEnd = pending.indexOf('\n', from)) >= 0; from = lineEnd + 1)
-            reader.addLine(QString::fromLocal8Bit(pending.constData() + from, lineEnd - from));
-        pending.remove(0, from);
+        reader.addOutput(bytes);
     });
-    if (!pending.isEmpty())
-        reader.addLine(QString::fromLocal8Bit(pending));
+    reader.endOutput();
     report.ran =
         QStringLiteral("ran %1%2, %3")
             .arg(file, throughWine ? QStringLiteral(" through wine") : QString(), duration(clock.elapsed()));
@@ -559,8 +556,7 @@ void ScriptConsole::runProgram(const QString& line)
         if (report.cause.isEmpty() && !mapBase.isEmpty()) {
             // Said only in the log, where a tool's output went elsewhere.
             ToolFailureReader logReader;
-            for (const QString& logLine : logSince(logFile, logStart).split(u'\n'))
-                logReader.addLine(logLine);
+            readLogSince(logFile, logStart, logReader);
             report.cause = logReader.causeLines();
         }
     }

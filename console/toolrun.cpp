@@ -29,23 +29,26 @@ ToolEnd endOf(int status)
     return {ToolEnd::Kind::Exited, WEXITSTATUS(status), {}};
 }
 
+// A terminal hands on at most a few KB per read, whatever the room given.
+constexpr std::size_t kReadSize = 16384;
+
 // Hands on what the terminal holds now, without waiting for more.
-void drain(int terminal, const std::function<void(const QByteArray&)>& output)
+void drain(int terminal, const std::function<void(QByteArrayView)>& output)
 {
-    char buffer[4096];
+    char buffer[kReadSize];
     pollfd ready{terminal, POLLIN, 0};
     while (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
         const ssize_t n = read(terminal, buffer, sizeof buffer);
         if (n <= 0)
             return;
-        output(QByteArray(buffer, n));
+        output(QByteArrayView(buffer, n));
     }
 }
 
 } // namespace
 
 ToolEnd RunInTerminal(const QString& program, const QStringList& arguments,
-                      const std::function<void(const QByteArray&)>& output)
+                      const std::function<void(QByteArrayView)>& output)
 {
     // Everything the child needs is made before the fork.
     std::vector<QByteArray> words{QFile::encodeName(program)};
@@ -100,7 +103,7 @@ ToolEnd RunInTerminal(const QString& program, const QStringList& arguments,
     // Output is read until the program has ended and its terminal is empty; a program it left running
     // in the background does not hold the console up.
     int status = 0;
-    char buffer[4096];
+    char buffer[kReadSize];
     for (;;) {
         pollfd ready{terminal, POLLIN, 0};
         const int events = poll(&ready, 1, 100);
@@ -108,7 +111,7 @@ ToolEnd RunInTerminal(const QString& program, const QStringList& arguments,
         if (events > 0) {
             const ssize_t n = (ready.revents & POLLIN) ? read(terminal, buffer, sizeof buffer) : 0;
             if (n > 0)
-                output(QByteArray(buffer, n));
+                output(QByteArrayView(buffer, n));
             else
                 closed = true; // the program's side of the terminal is gone
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +21,6 @@ struct ToolEnd
 // for it. A program writes to a terminal line by line, as it would in the console's own window, where
 // into a pipe it would hold its output back; the console still sees every byte and can pick lines out.
 ToolEnd RunInTerminal(const QString& program, const QStringList& arguments,
-                      const std::function<void(const QByteArray&)>& output);
+                      const std::function<void(QByteArrayView)>& output);
 
 } // namespace vbc

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vbc {
 namespace {
 
@@ -96,11 +99,35 @@ bool IsUsableFix(const QString& fix)
     return !useless.match(fix).hasMatch();
 }
 
-void ToolFailureReader::addLine(const QString& line)
+void ToolFailureReader::addOutput(QByteArrayView bytes)
 {
-    // A progress display rewrites its line with carriage returns; each part counts as a line.
-    for (const QStringView part : QStringView(line).split(u'\r'))
-        addOne(part.trimmed().toString());
+    m_lines.add(bytes, [this](QByteArrayView line) { addOutputLine(line); });
+}
+
+void ToolFailureReader::endOutput()
+{
+    m_lines.finish([this](QByteArrayView line) { addOutputLine(line); });
+}
+
+// Most lines of a long compile are progress and counts: a line is decoded only where addOne() could
+// make something of it, which its first bytes tell.
+void ToolFailureReader::addOutputLine(QByteArrayView line)
+{
+    static const char* const kStarts[] = {"Unknown option", "Warning: === LEAK",
+                                          "Error:",         "Description:",
+                                          "Howto Fix:",     ">> There was a problem compiling the map"};
+    qsizetype start = 0;
+    while (start < line.size() && (line[start] == ' ' || (line[start] >= '\t' && line[start] <= '\f')))
+        ++start;
+    if (start == line.size())
+        return;
+    const QByteArrayView text = line.sliced(start);
+    // A byte beyond ASCII may begin a blank that trimming removes.
+    const bool wanted = m_leakEntityNext || m_errorNext || uchar(text.front()) >= 0x80 ||
+                        std::any_of(std::begin(kStarts), std::end(kStarts),
+                                    [text](const char* word) { return text.startsWith(word); });
+    if (wanted)
+        addOne(QString::fromLocal8Bit(line).trimmed());
 }
 
 void ToolFailureReader::addOne(const QString& text)

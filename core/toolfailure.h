@@ -1,5 +1,8 @@
 #pragma once
 
+#include "outputlines.h"
+
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -16,10 +19,14 @@ bool IsUsableFix(const QString& fix);
 // Reads a compile tool's output, line by line as it comes, and keeps only what tells why the tool
 // failed: the first "Unknown option", the first leak with its entity, the first error with the title
 // and fix of the tools' message table, or an earlier tool's error file that made it refuse to run.
+// What it keeps is a few lines, each at most OutputLines::kLineLimit bytes long, whatever it is given.
 class ToolFailureReader
 {
 public:
-    void addLine(const QString& line);
+    // The output's bytes as they come, in the local 8-bit encoding, in pieces of any size; then
+    // endOutput() for a last line that no line end closed.
+    void addOutput(QByteArrayView bytes);
+    void endOutput();
 
     bool leaks() const { return m_leak; }
     // Whether the tool said anything of its own about a failure.
@@ -29,7 +36,10 @@ public:
     QStringList causeLines(const QString& pointfile = {}) const;
 
 private:
+    void addOutputLine(QByteArrayView line);
     void addOne(const QString& text);
+
+    OutputLines m_lines;
 
     QString m_unknownOption;
     bool m_leak = false;

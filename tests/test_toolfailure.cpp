@@ -105,6 +105,20 @@ void TestToolFailure::causes_data()
         << "" << QStringList{"Exceeded MAX_MAP_PLANES", "What to do: The map has grown too complex"} << false;
     QTest::newRow("nothing said") << "hlrad v3.4\nWarning: no lights\n"
                                   << "" << QStringList{} << false;
+    // Progress dots for minutes without a line end: only the head of a line is kept.
+    QTest::newRow("an error after a long line of dots")
+        << QString(1 << 20, u'.') + "\nError: Exceeded MAX_MAP_PLANES"
+        << ""
+        << QStringList{"Exceeded MAX_MAP_PLANES",
+                       "What to do: The map is too complex for the engine's limits: simplify the brushwork, "
+                       "merge small brushes, and avoid large faces with tiny texture scales."}
+        << false;
+    QTest::newRow("an error run on past the length kept")
+        << "Error: " + QString(1 << 20, u'x') + "\n"
+        << "" << QStringList{QString(4096 - 7, u'x')} << false;
+    QTest::newRow("a line of dots that ends in an error is no error line")
+        << "10%...20%...Error: Exceeded MAX_MAP_PLANES\n"
+        << "" << QStringList{} << false;
 }
 
 void TestToolFailure::causes()
@@ -113,12 +127,17 @@ void TestToolFailure::causes()
     QFETCH(QString, pointfile);
     QFETCH(QStringList, cause);
     QFETCH(bool, leaks);
-    ToolFailureReader reader;
-    for (const QString& line : output.split(u'\n'))
-        reader.addLine(line);
-    QCOMPARE(reader.causeLines(pointfile), cause);
-    QCOMPARE(reader.leaks(), leaks);
-    QCOMPARE(reader.hasCause(), !cause.isEmpty());
+    // The same whichever pieces the output comes in.
+    const QByteArray bytes = output.toLocal8Bit();
+    for (const qsizetype piece : {qsizetype(1), qsizetype(7), qsizetype(4096), bytes.size()}) {
+        ToolFailureReader reader;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            reader.addOutput(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
+        reader.endOutput();
+        QCOMPARE(reader.causeLines(pointfile), cause);
+        QCOMPARE(reader.leaks(), leaks);
+        QCOMPARE(reader.hasCause(), !cause.isEmpty());
+    }
 }
 
 // The tools' fatal messages as their source prints them, each with the hint it gets: a message that
