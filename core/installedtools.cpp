@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace vbc {
 
@@ -23,6 +24,12 @@ QString fingerprintOf(const QString& program)
         .arg(info.lastModified().toMSecsSinceEpoch());
 }
 
+// Hands each line of a tool's output to `reader`.
+auto toReader(ToolAnswerReader& reader)
+{
+    return [&reader](QByteArrayView line) { reader.addLine(QString::fromLocal8Bit(line)); };
+}
+
 } // namespace
 
 InstalledTools::InstalledTools(QString programFolder, QObject* parent)
@@ -36,18 +43,26 @@ InstalledTools::~InstalledTools()
         stop(asked);
 }
 
-// Forgets the asking under way, if any: its process is stopped and removed once it has ended.
+// Forgets the process of an asking, if any: it is stopped, and removed once it has ended.
+void InstalledTools::release(Asked& asked)
+{
+    QProcess* process = std::exchange(asked.process, nullptr);
+    if (!process)
+        return;
+    process->disconnect(this);
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    process->closeReadChannel(QProcess::StandardOutput); // nothing more is read from it
+    process->kill();
+}
+
+// Forgets the asking under way, if any.
 void InstalledTools::stop(Asked& asked)
 {
-    if (asked.process) {
-        asked.process->disconnect(this);
-        connect(asked.process, &QProcess::finished, asked.process, &QObject::deleteLater);
-        if (asked.process->state() == QProcess::NotRunning)
-            asked.process->deleteLater();
-        else
-            asked.process->kill();
-        asked.process = nullptr;
-    }
+    release(asked);
     delete asked.limit;
     asked.limit = nullptr;
     asked.untried.clear();
@@ -119,18 +134,23 @@ void InstalledTools::run(Tool tool, QStringList arguments, const QString& folder
     }
     auto* process = new QProcess(this);
     asked.process = process;
+    asked.lines = OutputLines();
+    asked.reader.emplace(ToolName(tool));
+    asked.received = 0;
     process->setProgram(command);
     process->setArguments(arguments);
     process->setWorkingDirectory(folder);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    connect(process, &QProcess::readyRead, this, [this, tool, process] { readOutput(tool, process); });
     connect(process, &QProcess::finished, this, [this, tool, process] {
+        readOutput(tool, process);
         if (m_tools[std::size_t(tool)].process == process)
-            ended(tool, QString::fromLocal8Bit(process->readAll()));
+            ended(tool);
     });
     connect(process, &QProcess::errorOccurred, this, [this, tool, process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart && m_tools[std::size_t(tool)].process == process)
-            ended(tool, {});
+            ended(tool);
     });
     if (!asked.limit) {
         asked.limit = new QTimer(this);
@@ -146,13 +166,27 @@ void InstalledTools::run(Tool tool, QStringList arguments, const QString& folder
     process->start();
 }
 
-void InstalledTools::ended(Tool tool, const QString& output)
+// Reads what the process printed since the last time, up to the most that is read of any tool; a tool
+// that has printed that much is stopped and its answer taken as it stands.
+void InstalledTools::readOutput(Tool tool, QProcess* process)
 {
     Asked& asked = m_tools[std::size_t(tool)];
-    asked.process->deleteLater();
-    asked.process = nullptr;
+    while (asked.process == process && process->bytesAvailable() > 0) {
+        const QByteArray bytes = process->read(qMin(process->bytesAvailable(), kMostOutput - asked.received));
+        asked.received += bytes.size();
+        asked.lines.add(bytes, toReader(*asked.reader));
+        if (asked.received >= kMostOutput)
+            ended(tool);
+    }
+}
+
+void InstalledTools::ended(Tool tool)
+{
+    Asked& asked = m_tools[std::size_t(tool)];
+    release(asked);
+    asked.lines.finish(toReader(*asked.reader));
     if (asked.trying.isEmpty()) {
-        asked.answer.usage = ParseUsage(output, ToolName(tool));
+        asked.answer.usage = asked.reader->usage();
         if (asked.answer.usage.switches.isEmpty()) {
             finish(tool, State::Unreadable);
             return;
@@ -162,7 +196,7 @@ void InstalledTools::ended(Tool tool, const QString& output)
                 asked.untried << sample;
         }
     } else {
-        if (RefusesOption(output, asked.trying))
+        if (asked.reader->refuses(asked.trying))
             asked.answer.refused.insert(asked.trying);
         removeTrialFolder(asked);
     }

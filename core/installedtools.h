@@ -1,5 +1,6 @@
 #pragma once
 
+#include "outputlines.h"
 #include "toollines.h"
 #include "toolusage.h"
 
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QProcess;
 class QTimer;
@@ -20,14 +22,18 @@ namespace vbc {
 // arguments, and its usage tells which switches it lists; a usage need not list every switch a tool
 // takes, so each switch of the tool's line that it leaves out is tried once more, alone with a sample
 // value, in an empty folder and with no map: only a tool that then answers "Unknown option" refuses it.
-// The asking runs beside the window's work, never holding it up, and a tool that does not answer within
-// the time limit is stopped. A tool that is missing, will not start or prints no readable usage is
-// taken to accept everything. What a tool said is kept until its file changes.
+// The asking runs beside the window's work, never holding it up: what a tool prints is read as it
+// comes, a piece at a time, and a tool that does not answer within the time limit, or that prints more
+// than any usage (kMostOutput), is stopped. A tool that is missing, will not start or prints no readable
+// usage is taken to accept everything. What a tool said is kept until its file changes.
 class InstalledTools : public QObject
 {
     Q_OBJECT
 public:
     enum class State { NotAsked, NotFound, Asking, Unreadable, Read };
+
+    // A usage is a few KB: a tool that prints more than this is stopped and judged by what came first.
+    static constexpr qint64 kMostOutput = 1 << 20;
 
     struct Answer
     {
@@ -66,12 +72,17 @@ private:
         QString trialFolder;         // the empty folder it is tried in, removed once it has ended
         QProcess* process = nullptr;
         QTimer* limit = nullptr;
+        OutputLines lines;                      // what the process printed, cut into lines
+        std::optional<ToolAnswerReader> reader; // reads those lines as they come
+        qint64 received = 0;                    // bytes read from the process
     };
 
     void start(Tool tool, const QString& program, const QString& fingerprint);
     void run(Tool tool, QStringList arguments, const QString& folder);
+    void readOutput(Tool tool, QProcess* process);
+    void release(Asked& asked);
     static void removeTrialFolder(Asked& asked);
-    void ended(Tool tool, const QString& output);
+    void ended(Tool tool);
     void tryNext(Tool tool);
     void stop(Asked& asked);
     void finish(Tool tool, State state);

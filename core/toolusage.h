@@ -15,15 +15,35 @@ struct ToolUsage
     QHash<QString, QString> defaults;
 };
 
-// Reads a tool's usage: each switch stands at the start of an indented line, before the " : " that
-// begins its description, as in "    -nodiffuse       : Disable ..." or "    -low | -high : ...". The
-// version line is the first line that names the tool, else the first line of all. A text that lists
-// too few switches to be a usage gives no switches.
-ToolUsage ParseUsage(const QString& output, const QString& toolName);
+// Reads what a tool printed when it was asked, one line at a time as it comes, so that the work of a
+// long answer is spread over its pieces and no more than its lines is held.
+class ToolAnswerReader
+{
+public:
+    explicit ToolAnswerReader(QString toolName) : m_tool(std::move(toolName)) {}
 
-// Whether a tool, started with `option` and no map, refused it: its first line, a warning of the
-// system's aside, is `Unknown option "<option>"`. Any other answer ("No mapfile specified") means the
-// tool took the switch.
+    void addLine(const QString& line);
+
+    // The usage read: each switch stands at the start of an indented line, before the " : " that
+    // begins its description, as in "    -nodiffuse       : Disable ..." or "    -low | -high : ...".
+    // The version line is the first line that names the tool, else the first line of all. A text that
+    // lists too few switches to be a usage gives no switches.
+    ToolUsage usage() const;
+
+    // Whether a tool, started with `option` and no map, refused it: its first line, a warning of the
+    // system's aside, is `Unknown option "<option>"`. Any other answer ("No mapfile specified") means
+    // the tool took the switch.
+    bool refuses(const QString& option) const;
+
+private:
+    QString m_tool;
+    ToolUsage m_usage;
+    QString m_firstLine;
+    QString m_answerLine; // the first line that is no warning
+};
+
+// The same for an answer read whole.
+ToolUsage ParseUsage(const QString& output, const QString& toolName);
 bool RefusesOption(const QString& output, const QString& option);
 
 } // namespace vbc

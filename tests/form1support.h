@@ -6,11 +6,15 @@
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace vbc::test {
 
@@ -65,6 +69,36 @@ inline void ClickIndicator(QAbstractButton* button)
 {
     Reveal(button);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Clicks the indicator of a shown button through the window's event queue, where a click from the
+// display waits its turn, and gives the milliseconds until the button has painted itself anew; -1 where
+// it has not after `timeoutMs` (the wait ends only when the window's thread comes back to it).
+inline double TimeClickRepaint(QAbstractButton& button, int timeoutMs)
+{
+    struct PaintWatch : QObject
+    {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    button.installEventFilter(&watch);
+    const QPointF at(6, button.height() / 2);
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::postEvent(&button, new QMouseEvent(QEvent::MouseButtonPress, at, button.mapToGlobal(at),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&button,
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, button.mapToGlobal(at),
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QTimer wake; // lets the wait below look at the clock
+    wake.start(5);
+    while (!watch.painted && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return watch.painted ? double(clock.nsecsElapsed()) / 1e6 : -1;
 }
 
 // The four tool lines of the script that the last press wrote; a tool that is not run has an empty line.

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 class QWidget;
 
 namespace vbc::test {
@@ -198,6 +200,35 @@ inline ToolStandIn ListingStandIn(const QString& tool, const QStringList& words,
     return made;
 }
 
+// Stand-ins for tools that print without measure when they are asked for their usage: hlcsg prints
+// 200 MB of usage lines and ends, hlbsp dots without end and without a line end, hlvis usage lines
+// without end; hlrad lists three switches, so that each other switch of its line is tried, and each try
+// prints 200 MB.
+inline void WriteFloodingTools(const Fixture& f)
+{
+    const QByteArray usageLine = "'    -flood #         : floods its asker (default 1)'";
+    const QByteArray twoHundredMB = "yes " + usageLine + " | head -c 200000000\n";
+    makeExecutable(f.writeFile(QStringLiteral("hlcsg.exe"), "#!/bin/sh\n" + twoHundredMB));
+    makeExecutable(f.writeFile(QStringLiteral("hlbsp.exe"), "#!/bin/sh\nexec tr '\\0' . < /dev/zero\n"));
+    makeExecutable(f.writeFile(QStringLiteral("hlvis.exe"), "#!/bin/sh\nexec yes " + usageLine + "\n"));
+    ToolStandIn rad{QStringLiteral("hlrad"), {"-extra", "-bounce=8", "-chop"}};
+    rad.atStart = "[ $# -eq 0 ] || { " + twoHundredMB.trimmed() + "; exit 1; }\n";
+    makeExecutable(f.writeFile(QStringLiteral("hlrad.exe"), rad.script()));
+}
+
+// The resident memory of a process in KiB, or its peak with "VmHWM:"; -1 where it cannot be read.
+inline long ResidentKiB(qint64 pid = 0, const char* field = "VmRSS:")
+{
+    QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
 // A stand-in for a program that only records its start, as ToolStandIn does with a folder, and ends with
 // `exitCode`.
 inline QByteArray RecorderScript(const QString& record, int exitCode = 0)
@@ -279,6 +310,16 @@ public:
     }
 
     QString name() const { return m_name; }
+
+    // Starts the server and makes it the display of the windows this process opens after.
+    bool startForThisProcess()
+    {
+        if (!start())
+            return false;
+        qputenv("DISPLAY", m_name.toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
 
 private:
     QProcess m_server;

@@ -1,0 +1,67 @@
+// The window on a real display while the tools in its program folder flood it when asked: printing
+// 200 MB, or printing without end, with line breaks and without. Each click is answered and painted
+// within a bound that a loaded machine meets, and the window's memory stays small.
+#include "form1support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace vbc;
+
+class TestToolFlood : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowAnswersWhileToolsFlood();
+};
+
+void TestToolFlood::windowAnswersWhileToolsFlood()
+{
+    test::Window w;
+    test::WriteFloodingTools(w.fixture);
+    FIND(chart, QCheckBox, w.form, "Check1(0)");
+    test::ShowWindow(w.form);
+    const InstalledTools& tools = w.form.installedTools();
+    QVERIFY(tools.asking());
+
+    int clicksWhileAsking = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (tools.asking() && clock.elapsed() < 120000) {
+        const bool checked = chart->isChecked();
+        const double repaint = test::TimeClickRepaint(*chart, 2000);
+        QVERIFY2(repaint >= 0 && repaint < 2000,
+                 qPrintable(QStringLiteral("a click answered after %1 ms").arg(repaint)));
+        QCOMPARE(chart->isChecked(), !checked);
+        ++clicksWhileAsking;
+        QTest::qWait(20);
+    }
+    QVERIFY2(!tools.asking(), "the tools were still asked after 2 minutes");
+    QVERIFY(clicksWhileAsking > 1);
+
+    const long peakKiB = test::ResidentKiB(0, "VmHWM:");
+    QVERIFY2(peakKiB > 0 && peakKiB < 100 * 1024, qPrintable(QStringLiteral("peak %1 KiB").arg(peakKiB)));
+    // Output past a usage's size is no usage; hlrad's tries, stopped in their flood, refused nothing.
+    for (Tool tool : {Tool::Csg, Tool::Bsp, Tool::Vis})
+        QCOMPARE(tools.answer(tool).state, InstalledTools::State::Unreadable);
+    QCOMPARE(tools.answer(Tool::Rad).state, InstalledTools::State::Read);
+    QVERIFY(tools.answer(Tool::Rad).refused.isEmpty());
+}
+
+// The window needs a display of its own, which must be up before the application.
+int main(int argc, char* argv[])
+{
+    test::VirtualDisplay display;
+    if (!display.startForThisProcess()) {
+        std::puts("SKIP   : TestToolFlood: no virtual display (Xvfb) could be started");
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TestToolFlood test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_toolflood.moc"
