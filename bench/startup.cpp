@@ -1,5 +1,7 @@
 // Starts a program on the current X display and prints the milliseconds until its first top-level window
 // is mapped, then its resident memory in KiB once the window has settled. The program is then stopped.
+#include "testsupport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,18 +14,6 @@
 #include <sys/select.h>
 
 namespace {
-
-long residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 bool waitForMap(Display* display, int timeoutMs)
 {
@@ -76,7 +66,7 @@ int main(int argc, char* argv[])
     }
     const double mapped = clock.nsecsElapsed() / 1e6;
     QThread::msleep(settleMs);
-    const long rss = residentKiB(program.processId());
+    const long rss = vbc::test::ResidentKiB(program.processId());
     program.kill();
     program.waitForFinished(5000);
     XCloseDisplay(display);
