@@ -63,6 +63,42 @@ void readOneKey()
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
+// A file that the Windows command interpreter would see as read-only: its owner may not write it.
+bool isReadOnly(const QString& path)
+{
+    return !(QFileInfo(path).permissions() & QFile::WriteOwner);
+}
+
+// The files named `name` in the folders below `folder`, each folder's own before those of its folders,
+// in the order of their names.
+QStringList filesBelow(const QString& folder, const QString& name)
+{
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString& sub :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
+        const QFileInfo file(dir.filePath(sub) + QLatin1Char('/') + name);
+        if (file.isFile())
+            found << file.filePath();
+        found << filesBelow(dir.filePath(sub), name);
+    }
+    return found;
+}
+
+// Reads a line of input, as typed up to Enter; empty at the end of the input.
+QString readAnswer()
+{
+    QByteArray answer;
+    char c = 0;
+    for (ssize_t n = 0; (n = read(STDIN_FILENO, &c, 1)) != 0 && c != '\n';) {
+        if (n > 0)
+            answer += c;
+        else if (errno != EINTR)
+            break;
+    }
+    return QString::fromLocal8Bit(answer).trimmed();
+}
+
 // A name from the script as a file in the current folder. Qt would read a name that begins with ":" as
 // one of its built-in resources, so a relative name is always joined to the folder first.
 QString fileHere(const QString& name)
@@ -72,13 +108,17 @@ QString fileHere(const QString& name)
     return QDir::currentPath() + QLatin1Char('/') + name;
 }
 
+// The longest line the interpreter runs, after expansion.
+constexpr qsizetype kLongestLine = 8191;
+
 // A batch file reads its line before it looks at anything else: "%%" gives "%", and "%NAME%" gives
 // the variable's value, "%errorlevel%" the status of the last program unless a variable has that name.
-// A "%" that starts no such pair is kept as it stands.
-QString expandPercents(const QString& line, int errorLevel)
+// A "%" that starts no such pair is kept as it stands. Nothing where the line grows past the longest
+// the interpreter runs: the expansion stops there.
+std::optional<QString> expandPercents(const QString& line, int errorLevel)
 {
     QString expanded;
-    for (qsizetype i = 0; i < line.size(); ++i) {
+    for (qsizetype i = 0; i < line.size() && expanded.size() <= kLongestLine; ++i) {
         if (line.at(i) != u'%') {
             expanded += line.at(i);
             continue;
@@ -95,22 +135,24 @@ QString expandPercents(const QString& line, int errorLevel)
             continue;
         }
         if (qEnvironmentVariableIsSet(name.toLocal8Bit().constData()))
-            expanded += qEnvironmentVariable(name.toLocal8Bit().constData());
+            expanded += qEnvironmentVariable(name.toLocal8Bit().constData()).left(kLongestLine + 1);
         else if (name.compare(u"errorlevel", Qt::CaseInsensitive) == 0)
             expanded += QString::number(errorLevel);
         i = close;
     }
+    if (expanded.size() > kLongestLine)
+        return std::nullopt;
     return expanded;
 }
 
 // The leading word of a line, if it names a built-in command: letters up to a character that ends a
 // command name. "cd" also ends at a separator or a dot, as in "cd\" and "cd..", "goto" at a colon.
-QString builtinWord(const QString& line, qsizetype* length)
+QString builtinWord(QStringView line, qsizetype* length)
 {
     qsizetype n = 0;
     while (n < line.size() && line.at(n).isLetter())
         ++n;
-    const QString word = line.left(n).toLower();
+    const QString word = line.left(n).toString().toLower();
     const QChar next = n < line.size() ? line.at(n) : QChar(u' ');
     const bool blank = next == u' ' || next == u'\t';
     const bool folderStart = next == u'\\' || next == u'/' || next == u'.' || next == u'"';
@@ -127,7 +169,7 @@ QString builtinWord(const QString& line, qsizetype* length)
 }
 
 // The next blank-separated word from `position` on, double quotes grouping and kept.
-QString nextWord(const QString& text, qsizetype* position)
+QStringView nextWord(QStringView text, qsizetype* position)
 {
     qsizetype i = *position;
     while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
@@ -142,23 +184,23 @@ QString nextWord(const QString& text, qsizetype* position)
             break;
     }
     *position = i;
-    return text.mid(start, i - start);
+    return text.sliced(start, i - start);
 }
 
-QString unquoted(QString word)
+QString unquoted(QStringView word)
 {
-    return word.remove(u'"');
+    return word.toString().remove(u'"');
 }
 
 // The comparison of "if a OP b": numbers compare as numbers, other texts as texts.
-bool compare(const QString& left, const QString& operation, const QString& right, Qt::CaseSensitivity cs)
+bool compare(QStringView left, QStringView operation, QStringView right, Qt::CaseSensitivity cs)
 {
     bool leftNumber = false;
     bool rightNumber = false;
     const qlonglong a = left.toLongLong(&leftNumber);
     const qlonglong b = right.toLongLong(&rightNumber);
-    const int order = leftNumber && rightNumber ? (a > b) - (a < b) : QString::compare(left, right, cs);
-    const QString op = operation.toLower();
+    const int order = leftNumber && rightNumber ? (a > b) - (a < b) : left.compare(right, cs);
+    const QString op = operation.toString().toLower();
     if (op == u"equ" || op == u"==")
         return order == 0;
     if (op == u"neq")
@@ -179,7 +221,7 @@ QString labelOf(const QString& line)
     if (!text.startsWith(u':'))
         return {};
     qsizetype position = 1;
-    return nextWord(text, &position).toLower();
+    return nextWord(text, &position).toString().toLower();
 }
 
 // How long a program ran, as a mapper reads it.
@@ -225,7 +267,7 @@ void readLogSince(const QString& path, qint64 from, ToolFailureReader& reader)
 
 } // namespace
 
-void ScriptConsole::Run(const QStringList& lines)
+int ScriptConsole::Run(const QStringList& lines)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Flow flow = runLine(lines.at(i));
@@ -244,62 +286,94 @@ void ScriptConsole::Run(const QStringList& lines)
         }
         if (target < 0) {
             complain(QStringLiteral("The system cannot find the batch label specified - ") + m_label);
+            m_errorLevel = 1;
             break;
         }
         i = target;
     }
     showSummary();
+    // A process ends with 8 bits of status: one the interpreter gives beyond them (9009 for a command it
+    // cannot run) still tells of a failure.
+    return m_errorLevel >= 0 && m_errorLevel <= 255 ? m_errorLevel : 255;
 }
 
 ScriptConsole::Flow ScriptConsole::runLine(const QString& scriptLine)
 {
-    QString line = expandPercents(scriptLine, m_errorLevel).trimmed();
+    const std::optional<QString> expanded = expandPercents(scriptLine, m_errorLevel);
+    if (!expanded) {
+        complain(QStringLiteral("The input line is too long."));
+        m_errorLevel = 1;
+        return Flow::End;
+    }
+    QStringView line = QStringView(*expanded).trimmed();
     bool echoLine = m_echo;
     if (line.startsWith(u'@')) {
         echoLine = false;
-        line = line.mid(1).trimmed();
+        line = line.sliced(1).trimmed();
     }
     if (line.isEmpty() || line.startsWith(u':'))
         return Flow::Next;
     if (echoLine) {
         say(QString());
-        say(currentFolder() + QLatin1Char('>') + line);
+        say(currentFolder() + QLatin1Char('>') + line.toString());
     }
     return runCommand(line);
 }
 
-ScriptConsole::Flow ScriptConsole::runCommand(const QString& line)
+// Each "if" whose condition holds hands on the rest of the line, which is run in its place: nesting
+// costs neither a copy of the line nor a call per level.
+ScriptConsole::Flow ScriptConsole::runCommand(QStringView line)
 {
-    qsizetype length = 0;
-    const QString word = builtinWord(line, &length);
-    const QString rest = line.mid(length);
-    if (word == u"cd")
-        changeFolder(rest);
-    else if (word == u"echo")
-        echo(rest);
-    else if (word == u"if")
-        return condition(rest);
-    else if (word == u"goto") {
-        qsizetype position = 0;
-        m_label = nextWord(QString(rest).replace(u':', u' '), &position).toLower();
+    for (;;) {
+        qsizetype length = 0;
+        const QString word = builtinWord(line, &length);
+        const QStringView rest = line.sliced(length);
+        if (word == u"if") {
+            const std::optional<QStringView> command = condition(rest);
+            if (!command)
+                return Flow::End;
+            if (command->isEmpty())
+                return Flow::Next;
+            line = *command;
+            continue;
+        }
+        if (word == u"cd")
+            changeFolder(rest);
+        else if (word == u"echo")
+            echo(rest);
+        else if (word == u"goto")
+            return jump(rest);
+        else if (word == u"del")
+            deleteFiles(rest);
+        else if (word == u"xcopy")
+            copyFile(rest);
+        else if (word == u"pause")
+            pause();
+        else
+            runProgram(line.toString());
+        return Flow::Next;
+    }
+}
+
+// "goto label" or "goto :label"; a "goto" without a label ends the script, as it does the interpreter's.
+ScriptConsole::Flow ScriptConsole::jump(QStringView argument)
+{
+    qsizetype position = 0;
+    m_label = nextWord(argument.toString().replace(u':', u' '), &position).toString().toLower();
+    if (!m_label.isEmpty())
         return Flow::Jump;
-    } else if (word == u"del")
-        deleteFiles(rest);
-    else if (word == u"xcopy")
-        copyFile(rest);
-    else if (word == u"pause")
-        pause();
-    else
-        runProgram(line);
-    return Flow::Next;
+    complain(QStringLiteral("No batch label specified to GOTO command."));
+    m_errorLevel = 1;
+    return Flow::End;
 }
 
 // "if [/i] [not] exist NAME command", "if [not] errorlevel N command" and "if [/i] [not] A OP B command",
-// OP being == or one of equ, neq, lss, leq, gtr, geq.
-ScriptConsole::Flow ScriptConsole::condition(const QString& arguments)
+// OP being == or one of equ, neq, lss, leq, gtr, geq. Gives the command to run, empty where the
+// condition does not hold; nothing after an error of syntax, which ends the script.
+std::optional<QStringView> ScriptConsole::condition(QStringView arguments)
 {
     qsizetype position = 0;
-    QString word = nextWord(arguments, &position);
+    QStringView word = nextWord(arguments, &position);
     Qt::CaseSensitivity cs = Qt::CaseSensitive;
     if (word.compare(u"/i", Qt::CaseInsensitive) == 0) {
         cs = Qt::CaseInsensitive;
@@ -318,40 +392,39 @@ ScriptConsole::Flow ScriptConsole::condition(const QString& arguments)
         holds = m_errorLevel >= nextWord(arguments, &position).toInt();
     } else {
         static const QStringList operations{"equ", "neq", "lss", "leq", "gtr", "geq"};
-        QString left = word;
-        QString operation;
-        QString right;
-        if (const qsizetype equals = word.indexOf(QStringLiteral("==")); equals >= 0) {
+        QStringView left = word;
+        QStringView operation;
+        QStringView right;
+        if (const qsizetype equals = word.indexOf(u"=="); equals >= 0) {
             left = word.left(equals);
-            operation = QStringLiteral("==");
-            right = word.mid(equals + 2);
+            operation = u"==";
+            right = word.sliced(equals + 2);
             if (right.isEmpty())
                 right = nextWord(arguments, &position);
         } else {
             operation = nextWord(arguments, &position);
-            if (operation.startsWith(QStringLiteral("=="))) {
-                right = operation.mid(2);
-                operation = QStringLiteral("==");
+            if (operation.startsWith(u"==")) {
+                right = operation.sliced(2);
+                operation = u"==";
             }
             if (right.isEmpty())
                 right = nextWord(arguments, &position);
         }
-        if (operation != u"==" && !operations.contains(operation.toLower())) {
+        if (operation != u"==" && !operations.contains(operation.toString().toLower())) {
             complain(QStringLiteral("%1 was unexpected at this time.").arg(operation));
-            return Flow::End;
+            return std::nullopt;
         }
         holds = compare(left, operation, right, cs);
     }
 
-    const QString command = arguments.mid(position).trimmed();
-    if (holds == negate || command.isEmpty())
-        return Flow::Next;
-    return runCommand(command);
+    if (holds == negate)
+        return QStringView();
+    return arguments.sliced(position).trimmed();
 }
 
-void ScriptConsole::changeFolder(const QString& argument)
+void ScriptConsole::changeFolder(QStringView argument)
 {
-    QString folder = argument.trimmed();
+    QString folder = argument.trimmed().toString();
     if (folder.size() >= 2 && folder.startsWith(u'"') && folder.endsWith(u'"'))
         folder = folder.mid(1, folder.size() - 2);
     else
@@ -370,9 +443,9 @@ void ScriptConsole::changeFolder(const QString& argument)
     m_errorLevel = changed ? 0 : 1;
 }
 
-void ScriptConsole::echo(const QString& argument)
+void ScriptConsole::echo(QStringView argument)
 {
-    const QString text = argument.mid(1);
+    const QString text = argument.mid(1).toString(); // after the blank that ends the word
     const QString setting = text.trimmed().toLower();
     if (setting == u"off" || setting == u"on")
         m_echo = setting == u"on";
@@ -385,72 +458,132 @@ void ScriptConsole::echo(const QString& argument)
 // The script copies one file into one folder. Switches are the words "/" + a letter; /Q keeps the copy
 // from naming the file, and an existing file in the folder is always replaced, as the script's /Y asks.
 // A target that is a file is refused: it would be overwritten by a map meant for a folder.
-void ScriptConsole::copyFile(const QString& arguments)
+void ScriptConsole::copyFile(QStringView arguments)
 {
     static const QRegularExpression switchWord(QStringLiteral("^/[A-Za-z]$"));
     QStringList names;
     bool quiet = false;
-    for (const QString& argument : SplitWindowsCommandLine(arguments)) {
+    for (const QString& argument : SplitWindowsCommandLine(arguments.toString())) {
         if (switchWord.match(argument).hasMatch())
             quiet = quiet || argument.compare(u"/q", Qt::CaseInsensitive) == 0;
         else
             names << argument;
     }
-    const auto copied = [this](int count) {
-        say(QStringLiteral("%1 File(s) copied").arg(count));
-        m_errorLevel = count == 1 ? 0 : 4;
-    };
 
-    if (names.size() != 2) {
-        complain(QStringLiteral("Invalid number of parameters"));
-        copied(0);
-        return;
-    }
-    const QString& source = names.at(0);
-    const QFileInfo destination(fileHere(names.at(1)));
-    if (!FileExists(fileHere(source))) {
-        complain(QStringLiteral("File not found - ") + source);
-        copied(0);
-        return;
-    }
-    if (!destination.exists()) {
-        complain(QStringLiteral("Invalid path"));
-        copied(0);
-        return;
-    }
-    if (!destination.isDir()) {
-        complain(QStringLiteral("%1 is a file, not a folder: nothing was copied.").arg(names.at(1)));
-        copied(0);
-        return;
-    }
+    const QString source = names.value(0);
+    const QFileInfo destination(fileHere(names.value(1)));
     const QString target = destination.filePath() + QLatin1Char('/') + QFileInfo(fileHere(source)).fileName();
-    if (QFileInfo(fileHere(source)) == QFileInfo(target)) {
-        complain(QStringLiteral("File cannot be copied onto itself"));
-        copied(0);
-        return;
-    }
     QString error;
-    if (!CopyFile(fileHere(source), target, &error)) {
-        complain(error);
-        copied(0);
+    if (names.size() != 2)
+        error = QStringLiteral("Invalid number of parameters");
+    else if (!FileExists(fileHere(source)))
+        error = QStringLiteral("File not found - ") + source;
+    else if (!destination.exists())
+        error = QStringLiteral("Invalid path");
+    else if (!destination.isDir())
+        error = QStringLiteral("%1 is a file, not a folder: nothing was copied.").arg(names.at(1));
+    else if (QFileInfo(fileHere(source)) == QFileInfo(target))
+        error = QStringLiteral("File cannot be copied onto itself");
+    else if (!CopyFile(fileHere(source), target, &error) && error.isEmpty())
+        error = QStringLiteral("%1 could not be copied").arg(source);
+    if (!error.isEmpty()) {
+        copyFailed(error);
         return;
     }
     if (!quiet)
         say(source);
-    copied(1);
+    say(QStringLiteral("1 File(s) copied"));
+    m_errorLevel = 0;
     m_copiedAfter = m_tools.size();
 }
 
-void ScriptConsole::deleteFiles(const QString& arguments)
+// xcopy's own words and status; the summary names the failed copy beside the programs.
+void ScriptConsole::copyFailed(const QString& why)
 {
-    for (const QString& name : SplitWindowsCommandLine(arguments)) {
-        const QString path = fileHere(name);
-        QFile file(path);
-        if (!QFileInfo(path).isFile())
-            complain(QStringLiteral("Could Not Find ") + QDir::toNativeSeparators(path));
-        else if (!file.remove())
-            complain(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    complain(why);
+    say(QStringLiteral("0 File(s) copied"));
+    m_errorLevel = 4;
+    m_tools << ToolReport{QStringLiteral("xcopy"),
+                          {},
+                          QStringLiteral("failed with status 4, nothing was copied"),
+                          false,
+                          false,
+                          {why}};
+}
+
+// "del [/p] [/f] [/s] [/q] [/a[[:]attributes]] names...", the switches in any case and anywhere on the
+// line, several in one word ("/q/f"), as the interpreter's del takes them: never as names. /p asks
+// before each file, /f deletes read-only files too, /s also deletes the name in every folder below the
+// name's folder, /q only quiets a question asked of wildcards, which this console does not expand; /a
+// selects by attributes, of which only read-only (r, -r) means something here. A name not found, and a
+// read-only file without /f, are reported, and leave the status of success: 0.
+void ScriptConsole::deleteFiles(QStringView arguments)
+{
+    bool ask = false;
+    bool force = false;
+    bool below = false;
+    std::optional<bool> readOnly; // what /a selects: read-only files, or files that are not
+    QStringList names;
+    for (const QString& argument : SplitWindowsCommandLine(arguments.toString())) {
+        if (!argument.startsWith(u'/')) {
+            names << argument;
+            continue;
+        }
+        for (const QStringView given : QStringView(argument).sliced(1).split(u'/')) {
+            static const QRegularExpression attributes(QStringLiteral("^a:?(-?[rhsail])*$"),
+                                                       QRegularExpression::CaseInsensitiveOption);
+            const QChar letter = given.isEmpty() ? QChar() : given.front().toLower();
+            if (given.size() == 1 && QStringView(u"pfsq").contains(letter)) {
+                ask = ask || letter == u'p';
+                force = force || letter == u'f';
+                below = below || letter == u's';
+            } else if (attributes.match(given).hasMatch()) {
+                const qsizetype r = given.indexOf(u'r', 1, Qt::CaseInsensitive);
+                if (r >= 0)
+                    readOnly = given.at(r - 1) != u'-';
+            } else {
+                complain(QStringLiteral("Invalid switch - \"%1\".").arg(given));
+                m_errorLevel = 1;
+                return;
+            }
+        }
     }
+    if (names.isEmpty()) {
+        complain(QStringLiteral("The syntax of the command is incorrect."));
+        m_errorLevel = 1;
+        return;
+    }
+
+    for (const QString& name : std::as_const(names)) {
+        const QFileInfo named(fileHere(name));
+        QStringList files;
+        if (named.isFile())
+            files << named.filePath();
+        if (below)
+            files << filesBelow(named.path(), named.fileName());
+        if (readOnly)
+            files.removeIf([&](const QString& file) { return isReadOnly(file) != *readOnly; });
+        if (files.isEmpty()) {
+            complain(QStringLiteral("Could Not Find ") + QDir::toNativeSeparators(named.filePath()));
+            continue;
+        }
+        for (const QString& path : std::as_const(files)) {
+            const QString shown = QDir::toNativeSeparators(path);
+            if (ask) {
+                write(stdout, shown + QStringLiteral(", Delete (Y/N)? "));
+                if (readAnswer().compare(u"y", Qt::CaseInsensitive) != 0)
+                    continue;
+            }
+            QFile file(path);
+            if (isReadOnly(path) && !force)
+                complain(shown + QStringLiteral("\nAccess is denied."));
+            else if (!file.remove())
+                complain(QStringLiteral("%1: %2").arg(shown, file.errorString()));
+            else if (below)
+                say(QStringLiteral("Deleted file - ") + shown);
+        }
+    }
+    m_errorLevel = 0;
 }
 
 void ScriptConsole::pause()

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <optional>
 
 namespace vbc {
 
@@ -13,7 +16,8 @@ namespace vbc {
 class ScriptConsole
 {
 public:
-    void Run(const QStringList& lines);
+    // Gives the status the interpreter ends with: that of the last command that set one.
+    int Run(const QStringList& lines);
 
 private:
     enum class Flow { Next, Jump, End };
@@ -30,12 +34,14 @@ private:
     };
 
     Flow runLine(const QString& line);
-    Flow runCommand(const QString& command);
-    Flow condition(const QString& arguments);
-    void changeFolder(const QString& argument);
-    void echo(const QString& argument);
-    void copyFile(const QString& arguments);
-    void deleteFiles(const QString& arguments);
+    Flow runCommand(QStringView command);
+    std::optional<QStringView> condition(QStringView arguments);
+    Flow jump(QStringView argument);
+    void changeFolder(QStringView argument);
+    void echo(QStringView argument);
+    void copyFile(QStringView arguments);
+    void copyFailed(const QString& why);
+    void deleteFiles(QStringView arguments);
     void pause();
     void runProgram(const QString& line);
     void showSummary();

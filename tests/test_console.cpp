@@ -52,13 +52,15 @@ private slots:
 void TestConsole::lines_data()
 {
     // Files are "name" for a stand-in tool, "fail:name" for one that exits with an error,
-    // "mz:name" for a Windows program, "name=text" for a plain file; names may hold a folder.
+    // "mz:name" for a Windows program, "name=text" for a plain file, "readonly:name=text" for one that
+    // cannot be written; names may hold a folder.
     QTest::addColumn<QString>("script");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("wine");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("record");
     QTest::addColumn<QStringList>("results");
+    QTest::addColumn<int>("status"); // the console's own, as the interpreter's would be
 
     const QString notRecognised = QStringLiteral(
         "'%1' is not recognized as an internal or external command, operable program or batch file.\n");
@@ -66,114 +68,189 @@ void TestConsole::lines_data()
     QTest::newRow("echo off and empty lines are silent")
         << "@echo off\n\n   \nhlcsg.exe -noclip mymap.map" << QStringList{"hlcsg.exe"} << false << ""
         << "hlcsg.exe [-noclip] [mymap.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("echo on shows each line after the prompt")
         << "hlcsg.exe mymap.map\n@hlbsp.exe mymap.map" << QStringList{"hlcsg.exe", "hlbsp.exe"} << false
         << "\n%D>hlcsg.exe mymap.map\n"
         << "hlcsg.exe [mymap.map] in %D\nhlbsp.exe [mymap.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("cd\\ goes to the root, cd to a folder comes back")
         << "@echo off\ncd\\\nhlcsg.exe\ncd %D\nhlcsg.exe" << QStringList{"hlcsg.exe"} << false
         << notRecognised.arg("hlcsg.exe") << "hlcsg.exe in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("cd to a quoted folder with blanks and %")
         << "@echo off\ncd \"%D/tools 100%%\"\nhlcsg.exe" << QStringList{"tools 100%/hlcsg.exe"} << false << ""
         << "hlcsg.exe in %D/tools 100%\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("cd to a missing folder stays")
         << "@echo off\ncd %D/missing\nhlcsg.exe" << QStringList{"hlcsg.exe"} << false
         << "The system cannot find the path specified.\n"
         << "hlcsg.exe in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("xcopy replaces the file in the folder")
         << "@echo off\nxcopy mymap.bsp \"%D/maps\" /Y /Q"
         << QStringList{"mymap.bsp=new", "maps/mymap.bsp=old"} << false << "1 File(s) copied\n"
-        << "" << QStringList{"maps/mymap.bsp=new"};
+        << "" << QStringList{"maps/mymap.bsp=new"} << 0;
     QTest::newRow("xcopy of quoted names with blanks and %")
         << "@echo off\nxcopy \"my 50%%.bsp\" \"%D/out 1%%\" /Y /Q"
         << QStringList{"my 50%.bsp=compiled", "out 1%/keep=k"} << false << "1 File(s) copied\n"
-        << "" << QStringList{"out 1%/my 50%.bsp=compiled"};
+        << "" << QStringList{"out 1%/my 50%.bsp=compiled"} << 0;
     QTest::newRow("xcopy of a missing file")
         << "@echo off\nxcopy mymap.bsp \"%D/maps\" /Y /Q" << QStringList{"maps/keep=k"} << false
         << "File not found - mymap.bsp\n0 File(s) copied\n"
-        << "" << QStringList{};
+        << "" << QStringList{} << 4;
     QTest::newRow("xcopy refuses a file as its folder")
         << "@echo off\nxcopy mymap.bsp \"%D/maps.bsp\" /Y /Q" << QStringList{"mymap.bsp=new", "maps.bsp=old"}
         << false << "%D/maps.bsp is a file, not a folder: nothing was copied.\n0 File(s) copied\n"
-        << "" << QStringList{"maps.bsp=old"};
+        << "" << QStringList{"maps.bsp=old"} << 4;
     QTest::newRow("if exist, del and goto past lines to a label")
         << "@echo off\nif exist \"old 1%%.bsp\" del \"old 1%%.bsp\"\nif exist \"old 1%%.bsp\" echo still "
            "there\nif not exist \"old 1%%.bsp\" echo gone\ngoto Done\necho skipped\n:done\necho done"
         << QStringList{"old 1%.bsp=x"} << false << "gone\ndone\n"
-        << "" << QStringList{"old 1%.bsp="};
+        << "" << QStringList{"old 1%.bsp="} << 0;
     QTest::newRow("%errorlevel% is the last program's status")
         << "@echo off\nhlcsg.exe\nif %errorlevel% neq 0 goto failed\necho csg ok\nhlbsp.exe\n"
            "if %errorlevel% neq 0 goto failed\necho bsp ok\ngoto :eof\n:failed\necho failed with %errorlevel%"
         << QStringList{"hlcsg.exe", "fail:hlbsp.exe"} << false << "csg ok\nfailed with 3\n"
         << "hlcsg.exe in %D\nhlbsp.exe in %D\n"
-        << QStringList{};
+        << QStringList{} << 3;
     QTest::newRow("if errorlevel and comparisons")
         << "@echo off\nhlcsg.exe\nif errorlevel 3 echo three or more\nif errorlevel 4 echo four\n"
            "if /i ABC==abc echo same\nif \"a b\" == \"a b\" echo quoted\nif 10 gtr 9 echo numbers"
         << QStringList{"fail:hlcsg.exe"} << false << "three or more\nsame\nquoted\nnumbers\n"
         << "hlcsg.exe in %D\n"
-        << QStringList{};
+        << QStringList{} << 3;
     QTest::newRow("a missing label ends the script")
         << "@echo off\ngoto nowhere\necho after" << QStringList{} << false
         << "The system cannot find the batch label specified - nowhere\n"
-        << "" << QStringList{};
+        << "" << QStringList{} << 1;
     QTest::newRow("pause goes on at the end of its input")
         << "@echo off\npause\nhlcsg.exe" << QStringList{"hlcsg.exe"} << false
         << "Press any key to continue . . . \n"
         << "hlcsg.exe in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("a missing tool is named, the next line still runs")
         << "@echo off\nhlvis.exe -full mymap.map\nhlrad.exe mymap.map" << QStringList{"hlrad.exe"} << false
         << notRecognised.arg("hlvis.exe") << "hlrad.exe [mymap.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("a failing tool does not stop the script")
         << "@echo off\nhlcsg.exe mymap.map\nhlbsp.exe mymap.map" << QStringList{"fail:hlcsg.exe", "hlbsp.exe"}
         << false << ""
         << "hlcsg.exe [mymap.map] in %D\nhlbsp.exe [mymap.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("a Windows program runs through wine")
         << "@echo off\nhlrad.exe -extra \"my map.map\"" << QStringList{"mz:hlrad.exe"} << true << ""
         << "wine [%D/hlrad.exe] [-extra] [my map.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("a Windows program without wine")
         << "@echo off\nhlrad.exe mymap.map\nhlvis.exe mymap.map" << QStringList{"mz:hlrad.exe", "hlvis.exe"}
         << false
         << "'hlrad.exe' is a Windows program and needs Wine, which was not found: install the package wine.\n"
         << "hlvis.exe [mymap.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("a native build without .exe stands in")
         << "@echo off\nhlbsp.exe -noopt mymap.map" << QStringList{"hlbsp"} << false << ""
         << "hlbsp [-noopt] [mymap.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     // Native builds show the estimate anyway and reject the switch; Windows builds take it.
     QTest::newRow("a native tool runs without -estimate")
         << "@echo off\nhlbsp.exe -estimate -noopt mymap.map" << QStringList{"hlbsp"} << false
         << "Native builds of the tools show their estimate anyway and reject -estimate: it is left out for "
            "them.\n"
         << "hlbsp [-noopt] [mymap.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("a Windows tool keeps -estimate")
         << "@echo off\nhlbsp.exe -estimate mymap.map" << QStringList{"mz:hlbsp.exe"} << true << ""
         << "wine [%D/hlbsp.exe] [-estimate] [mymap.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("the .exe comes before the native build")
         << "@echo off\nhlbsp.exe mymap.map" << QStringList{"hlbsp.exe", "hlbsp"} << false << ""
         << "hlbsp.exe [mymap.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("quotes group and vanish, an empty pair stays")
         << "@echo off\nhlcsg.exe -hullfile \"%D/my hulls.txt\" \"\"  -wadinclude \"a b.wad\" \"my map.map\""
         << QStringList{"hlcsg.exe"} << false << ""
         << "hlcsg.exe [-hullfile] [%D/my hulls.txt] [] [-wadinclude] [a b.wad] [my map.map] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
     QTest::newRow("%% reads as % inside and outside quotes")
         << "@echo off\nhlcsg.exe 100%% \"50%% a\" m%%%%.map 5%" << QStringList{"hlcsg.exe"} << false << ""
         << "hlcsg.exe [100%] [50% a] [m%%.map] [5%] in %D\n"
-        << QStringList{};
+        << QStringList{} << 0;
+
+    // The interpreter runs no line longer than 8,191 characters once "%" is expanded: it says so and
+    // ends the script. %VBC_LONG% holds 4,096 letters.
+    const QString longest = QString(8191 - 5, u'x');
+    QTest::newRow("a line of the longest the interpreter runs")
+        << "@echo off\necho " + longest << QStringList{} << false << longest + "\n"
+        << "" << QStringList{} << 0;
+    QTest::newRow("a line too long as written ends the script")
+        << "@echo off\necho " + longest + "x\necho after" << QStringList{} << false
+        << "The input line is too long.\n"
+        << "" << QStringList{} << 1;
+    QTest::newRow("a line too long once expanded ends the script")
+        << "@echo off\necho %VBC_LONG%\necho x%VBC_LONG%%VBC_LONG%\necho after" << QStringList{} << false
+        << QString(4096, u'x') + "\nThe input line is too long.\n"
+        << "" << QStringList{} << 1;
+    QTest::newRow("ifs nested as deep as a line allows")
+        << "@echo off\n" + QStringLiteral("if 1==1 ").repeated(1000) + "echo deep" << QStringList{} << false
+        << "deep\n"
+        << "" << QStringList{} << 0;
+    QTest::newRow("10,000 nested ifs make too long a line")
+        << "@echo off\n" + QStringLiteral("if 1==1 ").repeated(10000) + "echo deep" << QStringList{} << false
+        << "The input line is too long.\n"
+        << "" << QStringList{} << 1;
+
+    // A "goto" without a label never matches a line: the interpreter says so and ends the script.
+    QTest::newRow("goto without a label") << "@echo off\ngoto\n:\necho after" << QStringList{} << false
+                                          << "No batch label specified to GOTO command.\n"
+                                          << "" << QStringList{} << 1;
+    QTest::newRow("goto : without a label") << "@echo off\ngoto :  \n:\necho after" << QStringList{} << false
+                                            << "No batch label specified to GOTO command.\n"
+                                            << "" << QStringList{} << 1;
+
+    // del takes /p /f /s /q /a in either case, anywhere on the line and several in one word, and never
+    // as names ("/q" would be a file at the root here). Its status is 0 even where it finds nothing.
+    QTest::newRow("del with switches before, after and run together")
+        << "@echo off\ndel /Q a /f\ndel /q/F b" << QStringList{"a=1", "b=2", "c=3"} << false << ""
+        << "" << QStringList{"a=", "b=", "c=3"} << 0;
+    QTest::newRow("del /s: the name in the folder and in every folder below")
+        << "@echo off\ndel /s x" << QStringList{"x=1", "sub/x=2", "sub/deeper/x=3", "sub/y=4"} << false
+        << "Deleted file - %D/x\nDeleted file - %D/sub/x\nDeleted file - %D/sub/deeper/x\n"
+        << "" << QStringList{"x=", "sub/x=", "sub/deeper/x=", "sub/y=4"} << 0;
+    QTest::newRow("del leaves a read-only file")
+        << "@echo off\ndel ro" << QStringList{"readonly:ro=1"} << false << "%D/ro\nAccess is denied.\n"
+        << "" << QStringList{"ro=1"} << 0;
+    QTest::newRow("del /f deletes it, /a:r selects only read-only files")
+        << "@echo off\ndel /f /a:r ro rw" << QStringList{"readonly:ro=1", "rw=2"} << false
+        << "Could Not Find %D/rw\n"
+        << "" << QStringList{"ro=", "rw=2"} << 0;
+    QTest::newRow("del /p asks, and deletes nothing without a yes")
+        << "@echo off\ndel /p x" << QStringList{"x=1"} << false << "%D/x, Delete (Y/N)? "
+        << "" << QStringList{"x=1"} << 0;
+    QTest::newRow("del with a switch it does not know deletes nothing")
+        << "@echo off\ndel /z x" << QStringList{"x=1"} << false << "Invalid switch - \"z\".\n"
+        << "" << QStringList{"x=1"} << 1;
+    QTest::newRow("del with switches alone")
+        << "@echo off\ndel /q /f" << QStringList{} << false << "The syntax of the command is incorrect.\n"
+        << "" << QStringList{} << 1;
+
+    // The console ends with the status of the last command that set one, as the interpreter does.
+    QTest::newRow("ends with a failed tool's status")
+        << "@echo off\nhlcsg.exe\necho done" << QStringList{"fail:hlcsg.exe"} << false << "done\n"
+        << "hlcsg.exe in %D\n"
+        << QStringList{} << 3;
+    QTest::newRow("a cd after a failed tool sets 0")
+        << "@echo off\nhlcsg.exe\ncd %D" << QStringList{"fail:hlcsg.exe"} << false << ""
+        << "hlcsg.exe in %D\n"
+        << QStringList{} << 0;
+    QTest::newRow("a del after a failed tool sets 0, found or not")
+        << "@echo off\nhlcsg.exe\ndel gone" << QStringList{"fail:hlcsg.exe"} << false
+        << "Could Not Find %D/gone\n"
+        << "hlcsg.exe in %D\n"
+        << QStringList{} << 0;
+    QTest::newRow("a command it cannot run: 9009, which a process ends with as 255")
+        << "@echo off\nnothing.exe" << QStringList{} << false << notRecognised.arg("nothing.exe") << ""
+        << QStringList{} << 255;
 }
 
 void TestConsole::lines()
@@ -184,13 +261,17 @@ void TestConsole::lines()
     QFETCH(QString, output);
     QFETCH(QString, record);
     QFETCH(QStringList, results);
+    QFETCH(int, status);
 
     Fixture f;
     const QString recordFile = f.path("bin/record");
     f.makeFolder("bin");
     for (const QString& file : files) {
         const qsizetype equals = file.indexOf(u'=');
-        if (equals >= 0) {
+        if (file.startsWith(u"readonly:")) {
+            QFile::setPermissions(f.writeFile(file.mid(9, equals - 9), file.mid(equals + 1).toUtf8()),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        } else if (equals >= 0) {
             f.writeFile(file.left(equals), file.mid(equals + 1).toUtf8());
         } else if (file.startsWith(u"mz:")) {
             f.writeFile(file.mid(3), "MZ\x90\x00 a Windows program");
@@ -207,9 +288,10 @@ void TestConsole::lines()
     QString error;
     QVERIFY2(WriteTextLines(scriptFile, inFolder(script, f).split(u'\n'), &error), qPrintable(error));
 
+    qputenv("VBC_LONG", QByteArray(4096, 'x'));
     const ConsoleRun run = runConsole(scriptFile, f.dir.path(), f.path("bin"));
-    QCOMPARE(run.exitCode, 0);
     QCOMPARE(withoutSummary(run.output), inFolder(output, f));
+    QCOMPARE(run.exitCode, status);
     QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), inFolder(record, f));
     for (const QString& result : results) {
         const qsizetype equals = result.indexOf(u'=');
