@@ -15,10 +15,11 @@ namespace vbc {
 // The ten lines that run the tools and copy the map, with lines added around them so that a failed
 // compile never reaches the copy: the tools report an error through their exit status, and hlbsp (a leak)
 // only through "<map>.err". Each tool's line is followed by both tests; a failure jumps past the copy
-// to lines that name the tool and the log. The compile also starts without the ".bsp" and ".err" of an
-// earlier one, so that neither can pass for this compile's; only OnlyEnts keeps the ".bsp", which hlcsg
-// updates in place. Then hlcsg's result alone decides the copy: the tools after it find none of the work
-// files of a full compile, fail, and leave the updated map as it is.
+// to lines that name the tool and the log, and a failed copy to the last of them, which says that the
+// map was not copied. The compile also starts without the ".bsp" and ".err" of an earlier one, so that
+// neither can pass for this compile's; only OnlyEnts keeps the ".bsp", which hlcsg updates in place.
+// Then hlcsg's result alone decides the copy: the tools after it find none of the work files of a full
+// compile, fail, and leave the updated map as it is.
 QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,
                              const QString& visLine, const QString& radLine, const QString& mapName,
                              const QString& compiledMapsFolder, bool updatesExistingMap)
@@ -55,9 +56,11 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
 
     lines << QStringLiteral("xcopy ") + compiledMap + QLatin1Char(' ') + outputFolder +
                  QStringLiteral(" /Y /Q")
-          << QStringLiteral("goto copied") << failures << QStringLiteral(":failed")
+          << QStringLiteral("if %errorlevel% neq 0 goto notcopied") << QStringLiteral("goto copied")
+          << failures << QStringLiteral(":failed")
           << QStringLiteral("echo See its messages above, and the log %1 in %2.")
                  .arg(ScriptName(mapName + QStringLiteral(".log")), ScriptName(programFolder))
+          << QStringLiteral(":notcopied")
           << QStringLiteral("echo The map was not copied to %1.").arg(outputFolder)
           << QStringLiteral(":copied") << QStringLiteral("cd\\") << QStringLiteral("pause");
     return lines;

@@ -248,6 +248,13 @@ void TestChain::failedCompileKeepsMap_data()
                   "  hlbsp.exe (ran hlbsp.exe through wine, T): ok\n"
                   "  hlvis.exe (ran hlvis.exe through wine, T): ok\n"
                   "  hlrad.exe (ran hlrad.exe through wine, T): ok\n";
+    QTest::newRow("an output folder gone by the time of the copy: the summary names the failed copy")
+        << "native" << QStringList{"output folder removed"} << QByteArray("old;") << QByteArray() << all
+        << "Invalid path\n0 File(s) copied\nThe map was not copied to \"%P/maps & more\".\n"
+        << head + csgOk + bspOk + visOk +
+               "  hlrad.exe (ran hlrad, T): ok\n"
+               "  xcopy: failed with status 4, nothing was copied\n"
+               "      Invalid path\n";
     QTest::newRow("an output folder that is a file is refused")
         << "native" << QStringList{"folder is a file"} << QByteArray("old;") << QByteArray("old;") << ""
         << ""
@@ -315,6 +322,8 @@ void TestChain::failedCompileKeepsMap()
     }
     QCOMPARE(f.messages.shown, QStringList());
     QCOMPARE(f.launcher.launched.size(), 1);
+    if (setUp.contains(u"output folder removed"))
+        QVERIFY(QDir(settings.CompiledMapsFolder).removeRecursively());
 
     const QString output =
         runScript(f.launcher.launched.first(), f.path("bin") + u':' + qEnvironmentVariable("PATH"));

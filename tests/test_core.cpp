@@ -497,8 +497,9 @@ void TestCore::namesReachToolsWhole()
              QStringLiteral("cd \"/opt/my tools\""));
 }
 
-// The worked examples, with the lines that keep a failed compile from reaching the copy: the ten
-// lines stay in their order, the tests and the lines that report a failure stand between them.
+// The worked examples, with the lines that keep a failed compile from reaching the copy and a failed
+// copy from passing for success: the ten lines stay in their order, the tests and the lines that report
+// a failure stand between them.
 void TestCore::scriptExamples_data()
 {
     QTest::addColumn<bool>("performVis");
@@ -522,6 +523,7 @@ void TestCore::scriptExamples_data()
                                   "if %errorlevel% neq 0 goto hlrad\r\n"
                                   "if exist mymap.err goto hlrad\r\n"
                                   "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
+                                  "if %errorlevel% neq 0 goto notcopied\r\n"
                                   "goto copied\r\n"
                                   ":hlcsg\r\n"
                                   "echo hlcsg.exe failed.\r\n"
@@ -536,6 +538,7 @@ void TestCore::scriptExamples_data()
                            "echo hlrad.exe failed.\r\n"
                            ":failed\r\n"
                            "echo See its messages above, and the log mymap.log in %P.\r\n"
+                           ":notcopied\r\n"
                            "echo The map was not copied to \"C:\\Games\\Half-Life\\cstrike\\maps\".\r\n"
                            ":copied\r\n"
                            "cd\\\r\n"
@@ -555,6 +558,7 @@ void TestCore::scriptExamples_data()
                                           "hlvis.exe -estimate mymap.map\r\n"
                                           "hlrad.exe -estimate mymap.map\r\n"
                                           "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
+                                          "if %errorlevel% neq 0 goto notcopied\r\n"
                                           "goto copied\r\n"
                                           ":hlcsg\r\n"
                                           "echo hlcsg.exe failed.\r\n" +
