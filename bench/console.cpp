@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -83,29 +84,39 @@ struct Run
     qint64 bytes = 0;
 };
 
-// The console running a script whose one line is the tool.
-Run throughConsole(const char* console, const QString& folder, const QString& script)
+// Times the programs that `startAll` starts, given the end of a pipe to write into and an empty input,
+// until the pipe has been emptied and they have ended.
+Run timed(const std::function<std::vector<pid_t>(int output, int input)>& startAll)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return {};
     const int null = open("/dev/null", O_RDONLY);
-    const QByteArray folderName = QFile::encodeName(folder);
-    const QByteArray scriptName = QFile::encodeName(script);
     QElapsedTimer clock;
     clock.start();
-    const pid_t child =
-        start({console, scriptName.constData(), nullptr}, folderName.constData(), null, pipeEnds[1]);
+    const std::vector<pid_t> children = startAll(pipeEnds[1], null);
     close(pipeEnds[1]);
     close(null);
     const qint64 bytes = empty(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
+    for (const pid_t child : children)
+        waitpid(child, nullptr, 0);
     close(pipeEnds[0]);
     return {double(clock.nsecsElapsed()) / 1e9, bytes};
 }
 
+// The console running a script whose one line is the tool.
+Run throughConsole(const char* console, const QString& folder, const QString& script)
+{
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QByteArray scriptName = QFile::encodeName(script);
+    return timed([&](int output, int input) {
+        return std::vector<pid_t>{
+            start({console, scriptName.constData(), nullptr}, folderName.constData(), input, output)};
+    });
+}
+
 // The tool on a terminal, and `cat` reading that terminal.
-Run throughCat(const QString& folder, const QString& output)
+Run throughCat(const QString& folder, const QString& toolOutput)
 {
     int master = -1;
     int slave = -1;
@@ -115,26 +126,16 @@ Run throughCat(const QString& folder, const QString& output)
     tcgetattr(slave, &settings);
     settings.c_oflag &= ~tcflag_t(ONLCR); // as the console sets its tools' terminal
     tcsetattr(slave, TCSANOW, &settings);
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    const int null = open("/dev/null", O_RDONLY);
     const QByteArray folderName = QFile::encodeName(folder);
-    const QByteArray outputName = QFile::encodeName(output);
-    QElapsedTimer clock;
-    clock.start();
-    const pid_t tool =
-        start({"./hlcsg", outputName.constData(), nullptr}, folderName.constData(), null, slave, slave);
-    const pid_t cat = start({"cat", nullptr}, folderName.constData(), master, pipeEnds[1]);
-    close(slave);
-    close(master);
-    close(pipeEnds[1]);
-    close(null);
-    const qint64 bytes = empty(pipeEnds[0]);
-    waitpid(tool, nullptr, 0);
-    waitpid(cat, nullptr, 0);
-    close(pipeEnds[0]);
-    return {double(clock.nsecsElapsed()) / 1e9, bytes};
+    const QByteArray outputName = QFile::encodeName(toolOutput);
+    return timed([&](int output, int input) {
+        const std::vector<pid_t> children{
+            start({"./hlcsg", outputName.constData(), nullptr}, folderName.constData(), input, slave, slave),
+            start({"cat", nullptr}, folderName.constData(), master, output)};
+        close(slave);
+        close(master);
+        return children;
+    });
 }
 
 } // namespace
