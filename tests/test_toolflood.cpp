@@ -42,8 +42,11 @@ void TestToolFlood::windowAnswersWhileToolsFlood()
     QVERIFY2(!tools.asking(), "the tools were still asked after 2 minutes");
     QVERIFY(clicksWhileAsking > 1);
 
+    // The address sanitizer keeps freed memory aside and shadows all of it: the bound is the program's.
+#ifndef __SANITIZE_ADDRESS__
     const long peakKiB = test::ResidentKiB(0, "VmHWM:");
     QVERIFY2(peakKiB > 0 && peakKiB < 100 * 1024, qPrintable(QStringLiteral("peak %1 KiB").arg(peakKiB)));
+#endif
     // Output past a usage's size is no usage; hlrad's tries, stopped in their flood, refused nothing.
     for (Tool tool : {Tool::Csg, Tool::Bsp, Tool::Vis})
         QCOMPARE(tools.answer(tool).state, InstalledTools::State::Unreadable);
