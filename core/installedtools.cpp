@@ -24,12 +24,6 @@ QString fingerprintOf(const QString& program)
         .arg(info.lastModified().toMSecsSinceEpoch());
 }
 
-// Hands each line of a tool's output to `reader`.
-auto toReader(ToolAnswerReader& reader)
-{
-    return [&reader](QByteArrayView line) { reader.addLine(QString::fromLocal8Bit(line)); };
-}
-
 } // namespace
 
 InstalledTools::InstalledTools(QString programFolder, QObject* parent)
@@ -134,7 +128,6 @@ void InstalledTools::run(Tool tool, QStringList arguments, const QString& folder
     }
     auto* process = new QProcess(this);
     asked.process = process;
-    asked.lines = OutputLines();
     asked.reader.emplace(ToolName(tool));
     asked.received = 0;
     process->setProgram(command);
@@ -174,7 +167,7 @@ void InstalledTools::readOutput(Tool tool, QProcess* process)
     while (asked.process == process && process->bytesAvailable() > 0) {
         const QByteArray bytes = process->read(qMin(process->bytesAvailable(), kMostOutput - asked.received));
         asked.received += bytes.size();
-        asked.lines.add(bytes, toReader(*asked.reader));
+        asked.reader->addOutput(bytes);
         if (asked.received >= kMostOutput)
             ended(tool);
     }
@@ -184,7 +177,7 @@ void InstalledTools::ended(Tool tool)
 {
     Asked& asked = m_tools[std::size_t(tool)];
     release(asked);
-    asked.lines.finish(toReader(*asked.reader));
+    asked.reader->endOutput();
     if (asked.trying.isEmpty()) {
         asked.answer.usage = asked.reader->usage();
         if (asked.answer.usage.switches.isEmpty()) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "outputlines.h"
 #include "toollines.h"
 #include "toolusage.h"
 

@@ -1,7 +1,6 @@
 #include "toolusage.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -38,12 +37,17 @@ template <typename Word> void forEachWord(QStringView head, Word&& word)
     }
 }
 
-QStringList linesOf(const QString& output)
+} // namespace
+
+void ToolAnswerReader::addOutput(QByteArrayView bytes)
 {
-    return QString(output).replace(u'\r', u'\n').split(u'\n');
+    m_lines.add(bytes, [this](QByteArrayView line) { addLine(QString::fromLocal8Bit(line)); });
 }
 
-} // namespace
+void ToolAnswerReader::endOutput()
+{
+    m_lines.finish([this](QByteArrayView line) { addLine(QString::fromLocal8Bit(line)); });
+}
 
 void ToolAnswerReader::addLine(const QString& line)
 {
@@ -106,22 +110,6 @@ ToolUsage ToolAnswerReader::usage() const
 bool ToolAnswerReader::refuses(const QString& option) const
 {
     return m_answerLine.startsWith(QStringLiteral("Unknown option \"%1\"").arg(option), Qt::CaseInsensitive);
-}
-
-ToolUsage ParseUsage(const QString& output, const QString& toolName)
-{
-    ToolAnswerReader reader(toolName);
-    for (const QString& line : linesOf(output))
-        reader.addLine(line);
-    return reader.usage();
-}
-
-bool RefusesOption(const QString& output, const QString& option)
-{
-    ToolAnswerReader reader({});
-    for (const QString& line : linesOf(output))
-        reader.addLine(line);
-    return reader.refuses(option);
 }
 
 } // namespace vbc

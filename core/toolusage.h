@@ -1,5 +1,8 @@
 #pragma once
 
+#include "outputlines.h"
+
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -22,7 +25,10 @@ class ToolAnswerReader
 public:
     explicit ToolAnswerReader(QString toolName) : m_tool(std::move(toolName)) {}
 
-    void addLine(const QString& line);
+    // The answer's bytes as they come, in the local 8-bit encoding, in pieces of any size; then
+    // endOutput() for a last line that no line end closed.
+    void addOutput(QByteArrayView bytes);
+    void endOutput();
 
     // The usage read: each switch stands at the start of an indented line, before the " : " that
     // begins its description, as in "    -nodiffuse       : Disable ..." or "    -low | -high : ...".
@@ -36,14 +42,13 @@ public:
     bool refuses(const QString& option) const;
 
 private:
+    void addLine(const QString& line);
+
+    OutputLines m_lines;
     QString m_tool;
     ToolUsage m_usage;
     QString m_firstLine;
     QString m_answerLine; // the first line that is no warning
 };
-
-// The same for an answer read whole.
-ToolUsage ParseUsage(const QString& output, const QString& toolName);
-bool RefusesOption(const QString& output, const QString& option);
 
 } // namespace vbc

@@ -25,6 +25,17 @@ ToolStandIn standIn(Tool tool, const QStringList& omitted = {}, const QStringLis
     return vbc::test::ListingStandIn(ToolName(tool), words, omitted, refused);
 }
 
+// An answer as the asker reads it, in pieces as they come from the tool.
+ToolAnswerReader read(const QString& output, const QString& tool)
+{
+    ToolAnswerReader reader(tool);
+    const QByteArray bytes = output.toLocal8Bit();
+    for (qsizetype at = 0; at < bytes.size(); at += 5)
+        reader.addOutput(QByteArrayView(bytes).sliced(at, qMin(qsizetype(5), bytes.size() - at)));
+    reader.endOutput();
+    return reader;
+}
+
 const QStringList kChecked{"-extra", "-bounce", "-nodiffuse", "-dscale", "-softlight", "-sparse"};
 
 } // namespace
@@ -80,7 +91,7 @@ void TestInstalledTools::parseUsage()
     QFETCH(QStringList, switches);
     QFETCH(QStringList, defaults);
     const QString tool = output.contains(u"hlrad") ? "hlrad" : output.contains(u"hlcsg") ? "hlcsg" : "hlvis";
-    const ToolUsage usage = ParseUsage(output, tool);
+    const ToolUsage usage = read(output, tool).usage();
     QCOMPARE(usage.versionLine, version);
     QStringList found = usage.switches.values();
     found.sort();
@@ -117,13 +128,13 @@ void TestInstalledTools::refusesOption()
 {
     QFETCH(QString, output);
     QFETCH(bool, refuses);
-    QCOMPARE(RefusesOption(output, QStringLiteral("-nodiffuse")), refuses);
+    QCOMPARE(read(output, QStringLiteral("hlrad")).refuses(QStringLiteral("-nodiffuse")), refuses);
 }
 
 void TestInstalledTools::answers_data()
 {
     // Each row sets up hlrad; the other three tools list every switch of their lines.
-    QTest::addColumn<QString>("rad"); // "usage", "hangs", "missing", "no usage" or "windows"
+    QTest::addColumn<QString>("rad"); // "usage", "hangs", "missing", "no usage", "windows" or "floods"
     QTest::addColumn<QStringList>("omitted");
     QTest::addColumn<QStringList>("refused");
     QTest::addColumn<int>("state");
@@ -142,6 +153,9 @@ void TestInstalledTools::answers_data()
     QTest::newRow("a tool that hangs when a switch is tried takes it, within the limit")
         << "hangs when tried" << QStringList{"-dscale", "-sparse"} << QStringList{} << read
         << QStringList{"[-sparse]", "[-dscale] [2]"};
+    // Read up to the most that is read of any tool, then stopped: yes prints "y" lines without end.
+    QTest::newRow("a usage followed by output without end is read from its first MB")
+        << "floods" << QStringList{"-dscale"} << QStringList{} << read << QStringList{"[-dscale] [2]"};
     QTest::newRow("a tool that hangs is stopped at its limit")
         << "hangs" << QStringList{} << QStringList{} << int(InstalledTools::State::Unreadable)
         << QStringList{};
@@ -177,6 +191,9 @@ void TestInstalledTools::answers()
         hlrad.atStart += "[ \"$1\" != -dscale ] || exec sleep 30\n";
     if (rad == u"usage" || rad == u"hangs when tried")
         makeExecutable(f.writeFile("hlrad", hlrad.script())); // a native build beside no hlrad.exe
+    else if (rad == u"floods")
+        makeExecutable(
+            f.writeFile("hlrad", hlrad.script().replace("{ usage; exit 1; }", "{ usage; exec yes; }")));
     else if (rad == u"hangs")
         makeExecutable(f.writeFile("hlrad.exe", "#!/bin/sh\nexec sleep 30\n"));
     else if (rad == u"no usage")
@@ -213,7 +230,7 @@ void TestInstalledTools::answers()
     // Each switch is tried once, in an empty folder of its own apart from the program folder, which is
     // gone afterwards; the usage is read in the program folder.
     QStringList starts = QString::fromUtf8(vbc::test::readAll(record)).split(u'\n', Qt::SkipEmptyParts);
-    if (rad == u"usage" || rad == u"hangs when tried") {
+    if (rad == u"usage" || rad == u"hangs when tried" || rad == u"floods") {
         const QString program = QDir(f.dir.path()).canonicalPath();
         QCOMPARE(starts.takeFirst(), QStringLiteral("hlrad in ") + program);
         QCOMPARE(starts.size(), tried.size());
