@@ -192,16 +192,19 @@ QString unquoted(QStringView word)
     return word.toString().remove(u'"');
 }
 
-// The comparison of "if a OP b": numbers compare as numbers, other texts as texts.
+// The comparison of "if a OP b": "==" compares the texts as written; the other operations compare
+// numbers as numbers where both sides are one (decimal, 0x hexadecimal or 0 octal), else texts.
 bool compare(QStringView left, QStringView operation, QStringView right, Qt::CaseSensitivity cs)
 {
+    if (operation == u"==")
+        return left.compare(right, cs) == 0;
     bool leftNumber = false;
     bool rightNumber = false;
-    const qlonglong a = left.toLongLong(&leftNumber);
-    const qlonglong b = right.toLongLong(&rightNumber);
+    const qlonglong a = left.toLongLong(&leftNumber, 0);
+    const qlonglong b = right.toLongLong(&rightNumber, 0);
     const int order = leftNumber && rightNumber ? (a > b) - (a < b) : left.compare(right, cs);
     const QString op = operation.toString().toLower();
-    if (op == u"equ" || op == u"==")
+    if (op == u"equ")
         return order == 0;
     if (op == u"neq")
         return order != 0;

@@ -120,6 +120,11 @@ void TestConsole::lines_data()
         << QStringList{"fail:hlcsg.exe"} << false << "three or more\nsame\nquoted\nnumbers\n"
         << "hlcsg.exe in %D\n"
         << QStringList{} << 3;
+    QTest::newRow("== compares texts, the other operations numbers")
+        << "@echo off\nif 10==010 echo texts\nif 10 equ 0xA echo hexadecimal\nif 8 equ 010 echo octal\n"
+           "if 9 equ 09 echo no number\nif 9 lss 10 echo less"
+        << QStringList{} << false << "hexadecimal\noctal\nless\n"
+        << "" << QStringList{} << 0;
     QTest::newRow("a missing label ends the script")
         << "@echo off\ngoto nowhere\necho after" << QStringList{} << false
         << "The system cannot find the batch label specified - nowhere\n"
