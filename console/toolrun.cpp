@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <vector>
 
 #include <cerrno>
@@ -100,21 +101,28 @@ ToolEnd RunInTerminal(const QString& program, const QStringList& arguments,
     }
     close(startPipe[0]);
 
-    // Output is read until the program has ended and its terminal is empty; a program it left running
-    // in the background does not hold the console up.
+    // Output is read until the program has ended and its terminal is empty. While output flows the
+    // terminal is read without waiting, and whether the program has ended is asked now and then; once it
+    // is empty the console waits for more a while at most, so that a program left running in the
+    // background by the one that ended does not hold it up.
+    fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
     int status = 0;
     char buffer[kReadSize];
+    auto asked = std::chrono::steady_clock::now();
     for (;;) {
-        pollfd ready{terminal, POLLIN, 0};
-        const int events = poll(&ready, 1, 100);
-        bool closed = events < 0 && errno != EINTR;
-        if (events > 0) {
-            const ssize_t n = (ready.revents & POLLIN) ? read(terminal, buffer, sizeof buffer) : 0;
-            if (n > 0)
-                output(QByteArrayView(buffer, n));
-            else
-                closed = true; // the program's side of the terminal is gone
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n > 0) {
+            output(QByteArrayView(buffer, n));
+            if (std::chrono::steady_clock::now() - asked < std::chrono::milliseconds(50))
+                continue;
         }
+        const bool empty = n < 0 && (errno == EAGAIN || errno == EINTR);
+        const bool closed = n == 0 || (n < 0 && !empty); // the program's side of the terminal is gone
+        if (empty) {
+            pollfd ready{terminal, POLLIN, 0};
+            poll(&ready, 1, 100);
+        }
+        asked = std::chrono::steady_clock::now();
         const pid_t done = waitpid(child, &status, closed ? 0 : WNOHANG);
         if (done == child || (done < 0 && errno != EINTR)) {
             drain(terminal, output);

@@ -33,11 +33,17 @@ public:
             if (!ret || ret < at)
                 ret = find(at, end, '\r');
             const char* const lineEnd = feed < ret ? feed : ret;
-            keep(at, lineEnd);
-            if (lineEnd == end)
+            if (lineEnd == end) {
+                keep(at, end); // the line goes on in the next piece
                 return;
-            line(QByteArrayView(m_line));
-            m_line.resize(0); // keeps its room for the next line
+            }
+            if (m_line.isEmpty()) { // a line within the piece is handed on as it lies there
+                line(QByteArrayView(at, qMin(m_limit, qsizetype(lineEnd - at))));
+            } else {
+                keep(at, lineEnd);
+                line(QByteArrayView(m_line));
+                m_line.resize(0); // keeps its room for the next line
+            }
             at = lineEnd + 1;
         }
     }
