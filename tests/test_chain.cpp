@@ -112,6 +112,12 @@ void TestChain::compileAndRun_data()
                                               "hlbsp.exe [my map.map] in %P\n"
                                               "hlvis.exe [my map.map] in %P\n"
                                               "hlrad.exe [my map.map] in %P\n";
+    QTest::newRow("map name with a non-ASCII letter") << "karté" << true << ""
+                                                      << "maps"
+                                                      << "hlcsg.exe [-wadautodetect] [karté.map] in %P\n"
+                                                         "hlbsp.exe [karté.map] in %P\n"
+                                                         "hlvis.exe [karté.map] in %P\n"
+                                                         "hlrad.exe [karté.map] in %P\n";
     QTest::newRow("without vis") << "mymap" << false << ""
                                  << "maps"
                                  << "hlcsg.exe [-wadautodetect] [mymap.map] in %P\n"
