@@ -563,7 +563,8 @@ void TestForm1Layout::chosenSizeIsTheLargestThatFits()
     QCOMPARE(QApplication::font(), w.form.font());
     FIND(tabs, QTabWidget, w.form, "SSTab1");
     QCOMPARE(LayoutFaults(*tabs), QStringList());
-    qInfo("%s at %d px", qPrintable(QFontInfo(w.form.font()).family()), size);
+    // Said for the report of a run: the face asked for, the face drawn, the size.
+    qInfo("%s (%s) at %d px", qPrintable(DialogFace()), qPrintable(QFontInfo(w.form.font()).family()), size);
     if (size == 11)
         return;
     QWidget larger;

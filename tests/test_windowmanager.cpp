@@ -240,11 +240,11 @@ void TestWindowManager::dialogStaysAboveMainWindow()
     // Clear of the dialog, which stands at the middle of the screen, as does the main window.
     const QPoint click = form.mapToGlobal(QPoint(40, 200));
     QVERIFY(!opened->frameGeometry().contains(click));
-    QCOMPARE(
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(click.x()),
-                           QString::number(click.y()), QStringLiteral("click"), QStringLiteral("1")}),
-        0);
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                               {QStringLiteral("mousemove"), QString::number(click.x()),
+                                QString::number(click.y()), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                                QStringLiteral("click"), QStringLiteral("1")}),
+             0);
     QTest::qWait(500);
     QVERIFY(opened->isVisible());
     QVERIFY(!opened->isMinimized());
