@@ -1,9 +1,11 @@
 #include "captions.h"
+#include "colourdialogs.h"
 #include "compileaction.h"
 #include "dialogfont.h"
 #include "form1.h"
 #include "form1support.h"
 #include "form1tabs.h"
+#include "form6.h"
 #include "layoutcheck.h"
 #include "runmap.h"
 #include "testsupport.h"
@@ -13,12 +15,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -88,6 +92,7 @@ private slots:
     void tabsAndFrames();
     void hiddenControlsAndBullets();
     void window();
+    void everyWindowTakesTheWindowsFont();
     void controlsStayWhenResized();
     void controlsFitAndDoNotOverlap();
     void layoutCheckFindsFaults_data();
@@ -492,6 +497,42 @@ void TestForm1Layout::window()
     for (QWidget* child : w.form.findChildren<QWidget*>()) {
         QVERIFY2(child->font() == w.form.font(), qPrintable(child->objectName()));
     }
+}
+
+// The window's font is every window's: the folder picker, the colour dialogs, the credits, message boxes
+// and the file dialog; only the labels that name their own size keep it, in the same face.
+void TestForm1Layout::everyWindowTakesTheWindowsFont()
+{
+    Window w;
+    ShowWindow(w.form);
+    const QFont font = w.form.font();
+    QList<QWidget*> windows;
+    Find<QPushButton>(w.form, "Command4")->click();
+    OpenForm4(w.form, {Find<QLineEdit>(w.form, "Text31(0)"), Find<QLineEdit>(w.form, "Text31(1)"),
+                       Find<QLineEdit>(w.form, "Text31(2)")});
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top != &w.form)
+            windows << top;
+    }
+    QCOMPARE(windows.size(), 2);
+    Form6 credits;
+    QMessageBox box;
+    QFileDialog files;
+    windows << &credits << &box << &files;
+    for (QWidget* window : std::as_const(windows)) {
+        QList<QWidget*> controls = window->findChildren<QWidget*>();
+        controls << window;
+        for (QWidget* control : std::as_const(controls)) {
+            const QString where = window->objectName() + QLatin1Char('/') + control->objectName();
+            QVERIFY2(control->font().family() == font.family(), qPrintable(where));
+            const bool ownSize =
+                control->font().pixelSize() == 13 &&
+                (control->objectName().startsWith(QLatin1String("Label2(")) || window == &credits);
+            QVERIFY2(control->font().pixelSize() == font.pixelSize() || ownSize, qPrintable(where));
+        }
+    }
+    for (QWidget* window : windows.mid(0, 2))
+        window->close();
 }
 
 void TestForm1Layout::controlsStayWhenResized()

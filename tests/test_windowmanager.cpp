@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -113,6 +114,8 @@ private slots:
     void hints();
     void dialogStaysAboveMainWindow_data();
     void dialogStaysAboveMainWindow();
+    void dialogComesBackWhenMinimised_data();
+    void dialogComesBackWhenMinimised();
     void mainWindowIsNotMaximised();
     void captionsFitTitleBars_data();
     void captionsFitTitleBars();
@@ -250,6 +253,50 @@ void TestWindowManager::dialogStaysAboveMainWindow()
     QVERIFY(!opened->isMinimized());
     QVERIFY2(stacking().indexOf(above) > stacking().indexOf(main), "the main window went above the dialog");
     QVERIFY(!form.isEnabled());
+}
+
+void TestWindowManager::dialogComesBackWhenMinimised_data()
+{
+    dialogStaysAboveMainWindow_data();
+}
+
+// openbox keeps a minimise button on the dialogs, and minimises the main window with a dialog of it.
+// Either way the user is not left before a disabled main window with no dialog to answer: the dialog comes
+// back by itself, or with the main window from the task bar.
+void TestWindowManager::dialogComesBackWhenMinimised()
+{
+    QFETCH(Opened, dialog);
+    vbc::Form1& form = m_window->form;
+    QWidget* opened = Open(dialog, form);
+    QVERIFY(opened);
+    QVERIFY(QTest::qWaitForWindowExposed(opened));
+    const auto id = ::Window(opened->winId());
+    QTRY_VERIFY(vbc::test::HasProperty(x(), id, "_NET_WM_ALLOWED_ACTIONS"));
+    QTest::qWait(200);
+
+    bool minimised = false;
+    QObject::connect(
+        opened->windowHandle(), &QWindow::windowStateChanged, opened,
+        [&minimised](Qt::WindowState state) { minimised = minimised || state == Qt::WindowMinimized; });
+    XIconifyWindow(x(), id, DefaultScreen(x())); // what the minimise button asks for
+    XFlush(x());
+    QTRY_VERIFY(minimised);
+    QTRY_VERIFY(!opened->isMinimized() || form.isMinimized());
+
+    // The task bar's entry of the main window.
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = ::Window(form.winId());
+    event.xclient.message_type = XInternAtom(x(), "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // from a pager or task bar
+    XSendEvent(x(), DefaultRootWindow(x()), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(x());
+
+    XWindowAttributes attributes;
+    QTRY_VERIFY(XGetWindowAttributes(x(), id, &attributes) && attributes.map_state == IsViewable);
+    QTRY_VERIFY(!opened->isMinimized());
+    QTRY_VERIFY(stacking().indexOf(id) > stacking().indexOf(::Window(form.winId())));
 }
 
 // openbox offers to maximise any window that can be resized; the main window goes back to its size.
