@@ -40,6 +40,7 @@ namespace {
 
 constexpr const char* kFaceVariable = "VBC_TEST_FACE";
 
+#ifndef Q_OS_WIN
 // The files of a face: what fontconfig lists for a pattern, or the files a folder pattern names.
 QStringList FaceFiles(const QString& pattern)
 {
@@ -62,6 +63,7 @@ QStringList FaceFiles(const QString& pattern)
     }
     return files;
 }
+#endif
 
 } // namespace
 
