@@ -573,7 +573,8 @@ void TestForm1Layout::layoutCheckFindsFaults_data()
     QTest::newRow("onto its neighbour")
         << "Command8" << QPoint(-10, 0) << 0 << "General: Command7 \"-\" overlaps Command8 \"+\"";
     QTest::newRow("caption cut short")
-        << "Check2(3)" << QPoint() << 120 << "CSG: Check2(3) \"NoSkyClip             (D\" cuts its caption";
+        << "Check2(3)" << QPoint() << 120
+        << "CSG: Check2(3) \"NoSkyClip             (D\" cuts its caption (120 px of";
 }
 
 // The one check that the window's size trial and the fit test share finds each kind of fault on every
@@ -592,7 +593,7 @@ void TestForm1Layout::layoutCheckFindsFaults()
     if (width > 0)
         moved->resize(width, moved->height());
     const QStringList faults = LayoutFaults(*tabs);
-    QVERIFY2(faults.contains(fault), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY2(!faults.filter(fault).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 // The window takes the largest size, up to 11 px, at which the check passes, and every window of the

@@ -1,8 +1,9 @@
 #include "dialogfont.h"
 
+#include "systemface.h"
+
 #include <QDir>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
@@ -12,8 +13,8 @@ namespace vbc {
 
 namespace {
 
-// The dialog face of Windows, and the face it stands for there; Wine has its own of the second.
-const char* const kClassicFaces[] = {"MS Shell Dlg 2", "Tahoma"};
+// The face that Windows's dialog face stands for; Wine has one of its own.
+const char* const kClassicFaces[] = {"Tahoma"};
 // Faces of about the classic face's widths, which Debian packages.
 const char* const kLookAlikes[] = {"Liberation Sans", "Arimo", "DejaVu Sans Condensed"};
 // What the faces are compared on: a line of the widest page.
@@ -21,10 +22,9 @@ const char* const kSample =
     "NoOpaque  (Disable all entities using zhlt_lightflags 2 to block light)  (Default Off)";
 constexpr int kSampleSize = 11;
 
-// Wine keeps its faces out of the system's list of fonts.
 QStringList& FaceFolders()
 {
-    static QStringList folders{QStringLiteral("/usr/share/wine/fonts")};
+    static QStringList folders = UnlistedFaceFolders();
     return folders;
 }
 
@@ -51,6 +51,9 @@ qreal SampleWidth(const QString& face)
 
 QString ChooseFace()
 {
+    const QString system = SystemDialogFace();
+    if (!system.isEmpty() && Installed(system))
+        return system;
     AddFacesFromFolders();
     for (const char* face : kClassicFaces) {
         if (Installed(QLatin1String(face)))

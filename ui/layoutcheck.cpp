@@ -64,8 +64,11 @@ void CheckPage(const QWidget& page, const QString& path, QStringList& faults)
             faults << QStringLiteral("%1: %2 sticks out").arg(path, Named(child));
         if (!IsControl(child) || qobject_cast<const QLineEdit*>(child->parentWidget()))
             continue;
-        if (TextWidthNeeded(child) > child->width())
-            faults << QStringLiteral("%1: %2 cuts its caption").arg(path, Named(child));
+        if (const int needed = TextWidthNeeded(child); needed > child->width())
+            faults << QStringLiteral("%1: %2 cuts its caption (%3 px of %4)")
+                          .arg(path, Named(child))
+                          .arg(child->width())
+                          .arg(needed);
         controls << child;
     }
     for (qsizetype i = 0; i < controls.size(); ++i) {
