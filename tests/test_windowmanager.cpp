@@ -342,10 +342,7 @@ void TestWindowManager::mainWindowIsNotMaximised()
 
 void TestWindowManager::captionsFitTitleBars_data()
 {
-    QTest::addColumn<Opened>("dialog");
-    QTest::newRow("Form2") << Opened::Form2;
-    QTest::newRow("Form4") << Opened::Form4;
-    QTest::newRow("Form5") << Opened::Form5;
+    dialogStaysAboveMainWindow_data();
 }
 
 // The caption is drawn whole in the label of the title bar, in openbox's title font (its default theme's
