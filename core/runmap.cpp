@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "files.h"
 #include "textnumber.h"
+#include "windowsprogram.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,8 +37,11 @@ void RunMap(const CompileSettings& settings, Services& services)
     request.program = game;
     request.arguments = QStringList{QStringLiteral("+map"), settings.MapName} +
                         SplitWindowsCommandLine(settings.GameParameters);
-    request.nativeArguments =
-        QStringLiteral("+map ") + settings.MapName + QLatin1Char(' ') + settings.GameParameters;
+    // The map name is one argument: a name with blanks goes in quotes, which the game's parser removes.
+    // An empty name stays empty.
+    const QString& name = settings.MapName;
+    request.nativeArguments = QStringLiteral("+map ") + (name.isEmpty() ? name : QuoteWindowsArgument(name)) +
+                              QLatin1Char(' ') + settings.GameParameters;
     request.style = WindowStyle::MinimisedWithFocus;
     // The game looks for its own files beside itself, as it does when started from its shortcut.
     request.workingFolder = QDir::toNativeSeparators(QFileInfo(game).absolutePath());

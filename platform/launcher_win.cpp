@@ -2,6 +2,7 @@
 // the editor in a normal window. CreateProcessW is used directly so that the window style reaches the
 // new process and the program path is never split at its blanks.
 #include "services.h"
+#include "windowsprogram.h"
 
 #include <windows.h>
 
@@ -11,31 +12,6 @@
 
 namespace vbc {
 namespace {
-
-// Quotes one argument by the rules that CommandLineToArgvW and the C runtime read back.
-QString quoteArgument(const QString& argument)
-{
-    if (!argument.isEmpty() && !argument.contains(QLatin1Char(' ')) &&
-        !argument.contains(QLatin1Char('\t')) && !argument.contains(QLatin1Char('"')))
-        return argument;
-    QString quoted = QStringLiteral("\"");
-    int backslashes = 0;
-    for (const QChar c : argument) {
-        if (c == QLatin1Char('\\')) {
-            ++backslashes;
-            continue;
-        }
-        if (c == QLatin1Char('"'))
-            quoted += QString(backslashes * 2 + 1, QLatin1Char('\\'));
-        else
-            quoted += QString(backslashes, QLatin1Char('\\'));
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted += QString(backslashes * 2, QLatin1Char('\\'));
-    quoted += QLatin1Char('"');
-    return quoted;
-}
 
 QString systemErrorText(DWORD code)
 {
@@ -65,7 +41,7 @@ QString argumentText(const LaunchRequest& request)
         return request.nativeArguments;
     QStringList quoted;
     for (const QString& argument : request.arguments)
-        quoted << quoteArgument(argument);
+        quoted << QuoteWindowsArgument(argument);
     return quoted.join(QLatin1Char(' '));
 }
 
@@ -104,6 +80,10 @@ public:
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow =
             request.style == WindowStyle::MinimisedWithFocus ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+        // A new console takes this as its window's title; without it the title is the interpreter's path.
+        std::wstring title = request.title.toStdWString();
+        if (!title.empty())
+            startup.lpTitle = title.data();
         PROCESS_INFORMATION process{};
 
         std::wstring app = application.toStdWString();

@@ -15,6 +15,33 @@ inline bool IsWindowsProgram(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(2) == "MZ";
 }
 
+// One argument as a Windows command line carries it, by the rules that CommandLineToArgvW and the C
+// runtime read back: bare where it holds no blank, tab or quote, else in quotes with its backslashes
+// and quotes escaped. An empty argument is a pair of quotes.
+inline QString QuoteWindowsArgument(const QString& argument)
+{
+    if (!argument.isEmpty() && !argument.contains(QLatin1Char(' ')) &&
+        !argument.contains(QLatin1Char('\t')) && !argument.contains(QLatin1Char('"')))
+        return argument;
+    QString quoted = QStringLiteral("\"");
+    int backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('\\')) {
+            ++backslashes;
+            continue;
+        }
+        if (c == QLatin1Char('"'))
+            quoted += QString(backslashes * 2 + 1, QLatin1Char('\\'));
+        else
+            quoted += QString(backslashes, QLatin1Char('\\'));
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted += QString(backslashes * 2, QLatin1Char('\\'));
+    quoted += QLatin1Char('"');
+    return quoted;
+}
+
 // What to tell the user when a Windows program is to be run and no `wine` is installed.
 inline QString NeedsWineText(const QString& program)
 {

@@ -1,7 +1,7 @@
-// A stand-in for a compile tool or the game. It records its command line, its arguments and its
-// working folder in "<own name>.log" beside itself, in UTF-8; run as hlbsp it also makes the ".bsp" of
-// the map it is given, in the working folder. Where "<own name>.fails" lies beside it, it fails as a
-// tool does, with status 1, after recording.
+// A stand-in for a compile tool or the game. It records its command line, its arguments, its working
+// folder and the title of its console in "<own name>.log" beside itself, in UTF-8; run as hlbsp it also
+// makes the ".bsp" of the map it is given, in the working folder. Where "<own name>.fails" lies beside
+// it, it fails as a tool does, with status 1, after recording.
 #include <windows.h>
 
 #include <cwchar>
@@ -40,6 +40,9 @@ int main(void)
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     put(L"line", GetCommandLineW());
     put(L"folder", folder);
+    wchar_t title[1024] = L"";
+    GetConsoleTitleW(title, 1024);
+    put(L"title", title);
     for (int i = 1; i < count; ++i)
         put(L"arg", arguments[i]);
     CloseHandle(logFile);

@@ -58,6 +58,12 @@ void TestChain::compileAndRun_data()
                                               "hlbsp [my map.map] in %P\n"
                                               "hlvis [my map.map] in %P\n"
                                               "hlrad [my map.map] in %P\n";
+    QTest::newRow("map name with a non-ASCII letter") << "karté" << true << ""
+                                                      << "maps"
+                                                      << "hlcsg [-wadautodetect] [karté.map] in %P\n"
+                                                         "hlbsp [karté.map] in %P\n"
+                                                         "hlvis [karté.map] in %P\n"
+                                                         "hlrad [karté.map] in %P\n";
     QTest::newRow("without vis") << "mymap" << false << ""
                                  << "maps"
                                  << "hlcsg [-wadautodetect] [mymap.map] in %P\n"

@@ -108,6 +108,8 @@ private slots:
     void runMapMessages_data();
     void runMapMessages();
     void runMapKeepsGamePathWhole();
+    void runMapPassesNameWhole_data();
+    void runMapPassesNameWhole();
 };
 
 void TestCore::textToNumber_data()
@@ -1003,6 +1005,44 @@ void TestCore::runMapKeepsGamePathWhole()
     RunMap(s, f.services);
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY(f.messages.shown.first().contains(s.GameExecutable));
+}
+
+void TestCore::runMapPassesNameWhole_data()
+{
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<QString>("native"); // the arguments on a Windows command line
+    QTest::newRow("plain name, as ever") << "de_test"
+                                         << "+map de_test -game \"my mod\"";
+    QTest::newRow("blank") << "hl basic"
+                           << "+map \"hl basic\" -game \"my mod\"";
+    QTest::newRow("two blanks in a row") << "hl  basic"
+                                         << "+map \"hl  basic\" -game \"my mod\"";
+    QTest::newRow("non-ASCII letter") << "karté"
+                                      << "+map karté -game \"my mod\"";
+}
+
+// The game gets the map's name as one argument, whatever the system: the Windows command line, read
+// back by the rules every Windows program uses, gives the same arguments as the list that Linux passes.
+void TestCore::runMapPassesNameWhole()
+{
+    QFETCH(QString, mapName);
+    QFETCH(QString, native);
+    Fixture f;
+    CompileSettings s;
+    s.GameExecutable = f.writeFile(QStringLiteral("hl.exe"));
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    s.SourceMapPath = mapName + QStringLiteral(".map");
+    s.MapName = mapName;
+    s.GameParameters = QStringLiteral("-game \"my mod\"");
+    f.writeFile(QStringLiteral("maps/") + mapName + QStringLiteral(".bsp"));
+
+    RunMap(s, f.services);
+    QCOMPARE(f.messages.shown, QStringList());
+    QCOMPARE(f.launcher.launched.size(), 1);
+    const LaunchRequest& game = f.launcher.launched.first();
+    QCOMPARE(game.arguments, (QStringList{"+map", mapName, "-game", "my mod"}));
+    QCOMPARE(game.nativeArguments, native);
+    QCOMPARE(SplitWindowsCommandLine(game.nativeArguments), game.arguments);
 }
 
 QTEST_GUILESS_MAIN(TestCore)

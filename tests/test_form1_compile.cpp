@@ -33,6 +33,8 @@ private slots:
     void compileSecondExample();
     void runMap();
     void closeIgnoredWhileDisabled();
+    void keysFromAnyTab_data();
+    void keysFromAnyTab();
 };
 
 void TestForm1Compile::controlReachesItsSwitch_data()
@@ -325,6 +327,43 @@ void TestForm1Compile::closeIgnoredWhileDisabled()
     for (QWidget* top : QApplication::topLevelWidgets())
         QVERIFY(top->objectName() != QLatin1String("Form6") || !top->isVisible());
     QVERIFY(!QFile::exists(w.fixture.path(QStringLiteral("paths.dat"))));
+}
+
+void TestForm1Compile::keysFromAnyTab_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message"); // what the action says with every path empty
+    QTest::newRow("F9 compiles") << int(Qt::Key_F9) << "Command1" << QString::fromLatin1(kNoSourceMapMessage);
+    QTest::newRow("F5 runs the map") << int(Qt::Key_F5) << "Command21" << QString::fromLatin1(kNoGameMessage);
+}
+
+// "Compile !" and "Run Map" answer their keys with the keyboard in any box of any tab, and say so in their
+// tooltips; not while a dialog of the window has it disabled.
+void TestForm1Compile::keysFromAnyTab()
+{
+    QFETCH(int, key);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    Window w;
+    Fixture& f = w.fixture;
+    ShowWindow(w.form);
+    w.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QVERIFY(Find<QPushButton>(w.form, button)->toolTip().contains(QKeySequence(key).toString()));
+
+    for (const char* box : {"Text1", "Text15", "Text50", "Text37", "Text5"}) {
+        auto* typing = Find<QLineEdit>(w.form, QLatin1String(box));
+        Reveal(typing);
+        typing->setFocus();
+        QTest::keyClick(typing, Qt::Key(key));
+        QTRY_COMPARE(f.messages.shown, QStringList{message}); // the button shows itself pressed first
+        f.messages.shown.clear();
+    }
+    w.form.setEnabled(false); // as while a dialog of the window is open
+    QTest::keyClick(&w.form, Qt::Key(key));
+    QTest::qWait(300);
+    QCOMPARE(f.messages.shown, QStringList{});
 }
 
 QTEST_MAIN(TestForm1Compile)

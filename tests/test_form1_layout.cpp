@@ -1,34 +1,86 @@
 #include "captions.h"
+#include "colourdialogs.h"
 #include "compileaction.h"
+#include "dialogfont.h"
 #include "form1.h"
 #include "form1support.h"
+#include "form1tabs.h"
+#include "form6.h"
+#include "layoutcheck.h"
 #include "runmap.h"
 #include "testsupport.h"
 #include "toollines.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vbc;
 using namespace vbc::test;
 
+namespace {
+
+constexpr const char* kFaceVariable = "VBC_TEST_FACE";
+
+#ifndef Q_OS_WIN
+// The files of a face: what fontconfig lists for a pattern, or the files a folder pattern names.
+QStringList FaceFiles(const QString& pattern)
+{
+    if (pattern.startsWith(QLatin1Char('/'))) {
+        const QFileInfo glob(pattern);
+        QStringList files;
+        for (const QFileInfo& file : QDir(glob.path()).entryInfoList({glob.fileName()}, QDir::Files))
+            files << file.absoluteFilePath();
+        return files;
+    }
+    QProcess list;
+    list.start(QStringLiteral("fc-list"), {pattern, QStringLiteral("file")});
+    if (!list.waitForFinished(30000))
+        return {};
+    QStringList files;
+    for (const QString& line :
+         QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.trimmed().endsWith(QLatin1Char(':')))
+            files << line.trimmed().chopped(1);
+    }
+    return files;
+}
+#endif
+
+} // namespace
+
 // The main window as built: every control at its place, with its caption and start value.
 class TestForm1Layout : public QObject
 {
     Q_OBJECT
+public:
+    // Run again for one face by fitsWithEachFace: that face alone is on offer, and the window must take it.
+    static void initMain()
+    {
+        if (qEnvironmentVariableIsSet(kFaceVariable))
+            SetFaceFolders({});
+    }
+
 private slots:
+    void initTestCase();
     void checkBoxes_data();
     void checkBoxes();
     void optionButtons_data();
@@ -42,12 +94,28 @@ private slots:
     void tabsAndFrames();
     void hiddenControlsAndBullets();
     void window();
+    void everyWindowTakesTheWindowsFont();
     void controlsStayWhenResized();
     void controlsFitAndDoNotOverlap();
+    void layoutCheckFindsFaults_data();
+    void layoutCheckFindsFaults();
+    void chosenSizeIsTheLargestThatFits();
+    void fitsWithEachFace_data();
+    void fitsWithEachFace();
     void captionColumns_data();
     void captionColumns();
     void frameCaptionsInTheTopLine();
 };
+
+void TestForm1Layout::initTestCase()
+{
+    const QString face = qEnvironmentVariable(kFaceVariable);
+    if (face.isEmpty())
+        return;
+    Window w;
+    QVERIFY2(QFontInfo(w.form.font()).family() == face,
+             qPrintable(QStringLiteral("%1 given, %2 taken").arg(face, QFontInfo(w.form.font()).family())));
+}
 
 void TestForm1Layout::checkBoxes_data()
 {
@@ -295,47 +363,6 @@ void TestForm1Layout::labels()
     QCOMPARE(LabelsWithText(holder, text).size(), 1);
 }
 
-namespace {
-
-// The page a control stands on: the nearest tab page above it.
-QWidget* OwningPage(QWidget* control)
-{
-    for (QWidget* w = control; w; w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (stack && qobject_cast<QTabWidget*>(stack->parentWidget()))
-            return w;
-    }
-    return nullptr;
-}
-
-bool InsideTabBar(const QWidget* w)
-{
-    for (; w; w = w->parentWidget()) {
-        if (qobject_cast<const QTabBar*>(w))
-            return true;
-    }
-    return false;
-}
-
-// Controls a user sees and uses; containers, frames and the tab controls' own parts excluded.
-bool IsControl(QWidget* w)
-{
-    return !InsideTabBar(w) &&
-           (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-            qobject_cast<QListWidget*>(w) || w->objectName().startsWith(QLatin1String("Shape1(")));
-}
-
-int TextWidthNeeded(QWidget* w)
-{
-    if (auto* button = qobject_cast<QPushButton*>(w))
-        return button->text().isEmpty() ? 0 : button->fontMetrics().horizontalAdvance(button->text()) + 6;
-    if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
-        return w->sizeHint().width();
-    return 0;
-}
-
-} // namespace
-
 void TestForm1Layout::tabsAndFrames()
 {
     Window w;
@@ -474,6 +501,42 @@ void TestForm1Layout::window()
     }
 }
 
+// The window's font is every window's: the folder picker, the colour dialogs, the credits, message boxes
+// and the file dialog; only the labels that name their own size keep it, in the same face.
+void TestForm1Layout::everyWindowTakesTheWindowsFont()
+{
+    Window w;
+    ShowWindow(w.form);
+    const QFont font = w.form.font();
+    QList<QWidget*> windows;
+    Find<QPushButton>(w.form, "Command4")->click();
+    OpenForm4(w.form, {Find<QLineEdit>(w.form, "Text31(0)"), Find<QLineEdit>(w.form, "Text31(1)"),
+                       Find<QLineEdit>(w.form, "Text31(2)")});
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top != &w.form)
+            windows << top;
+    }
+    QCOMPARE(windows.size(), 2);
+    Form6 credits;
+    QMessageBox box;
+    QFileDialog files;
+    windows << &credits << &box << &files;
+    for (QWidget* window : std::as_const(windows)) {
+        QList<QWidget*> controls = window->findChildren<QWidget*>();
+        controls << window;
+        for (QWidget* control : std::as_const(controls)) {
+            const QString where = window->objectName() + QLatin1Char('/') + control->objectName();
+            QVERIFY2(control->font().family() == font.family(), qPrintable(where));
+            const bool ownSize =
+                control->font().pixelSize() == 13 &&
+                (control->objectName().startsWith(QLatin1String("Label2(")) || window == &credits);
+            QVERIFY2(control->font().pixelSize() == font.pixelSize() || ownSize, qPrintable(where));
+        }
+    }
+    for (QWidget* window : windows.mid(0, 2))
+        window->close();
+}
+
 void TestForm1Layout::controlsStayWhenResized()
 {
     Window w;
@@ -490,36 +553,144 @@ void TestForm1Layout::controlsFitAndDoNotOverlap()
 {
     Window w;
     ShowWindow(w.form);
-    for (const char* path : {"General", "CSG", "BSP", "VIS", "RAD", "RAD/Page 1", "RAD/Page 2", "Paths"}) {
-        QWidget* page = Page(w.form, QLatin1String(path));
-        QVERIFY(page);
-        Reveal(page);
-        QList<QWidget*> controls;
-        for (QWidget* child : page->findChildren<QWidget*>()) {
-            if (OwningPage(child) != page || !child->isVisibleTo(page) || InsideTabBar(child))
-                continue;
-            const QString where = QStringLiteral("%1: %2 \"%3\"")
-                                      .arg(QLatin1String(path), child->objectName(),
-                                           child->property("text").toString().left(24));
-            // Each widget within its parent, so nothing is cut off.
-            QVERIFY2(child->parentWidget()->rect().contains(child->geometry()),
-                     qPrintable(where + " sticks out"));
-            if (!IsControl(child) || qobject_cast<QLineEdit*>(child->parentWidget()))
-                continue;
-            QVERIFY2(TextWidthNeeded(child) <= child->width(), qPrintable(where + " cuts its caption"));
-            controls << child;
-        }
-        for (int i = 0; i < controls.size(); ++i) {
-            for (int j = i + 1; j < controls.size(); ++j) {
-                QVERIFY2(!RectIn(controls[i], page).intersects(RectIn(controls[j], page)),
-                         qPrintable(QStringLiteral("%1: %2 \"%3\" overlaps %4 \"%5\"")
-                                        .arg(QLatin1String(path), controls[i]->objectName(),
-                                             controls[i]->property("text").toString().left(24),
-                                             controls[j]->objectName(),
-                                             controls[j]->property("text").toString().left(24))));
-            }
-        }
+    FIND(tabs, QTabWidget, w.form, "SSTab1");
+    const QStringList faults = LayoutFaults(*tabs);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestForm1Layout::layoutCheckFindsFaults_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QPoint>("move"); // by so much
+    QTest::addColumn<int>("width");   // 0: as it is
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("out of its frame")
+        << "Text21" << QPoint(400, 0) << 0 << "RAD/Page 1: Text21 \"25\" sticks out";
+    QTest::newRow("out of a frame on the last page")
+        << "Command3" << QPoint(0, 40) << 0 << "Paths: Command3 \"...\" sticks out";
+    QTest::newRow("on the nested second page")
+        << "Command55" << QPoint(0, 400) << 0 << "RAD/Page 2: Command55 \"E\" sticks out";
+    QTest::newRow("onto its neighbour")
+        << "Command8" << QPoint(-10, 0) << 0 << "General: Command7 \"-\" overlaps Command8 \"+\"";
+    QTest::newRow("caption cut short")
+        << "Check2(3)" << QPoint() << 120
+        << "CSG: Check2(3) \"NoSkyClip             (D\" cuts its caption (120 px of";
+}
+
+// The one check that the window's size trial and the fit test share finds each kind of fault on every
+// page, nested pages too.
+void TestForm1Layout::layoutCheckFindsFaults()
+{
+    QFETCH(QString, control);
+    QFETCH(QPoint, move);
+    QFETCH(int, width);
+    QFETCH(QString, fault);
+    Window w;
+    FIND(tabs, QTabWidget, w.form, "SSTab1");
+    QCOMPARE(LayoutFaults(*tabs), QStringList());
+    FIND(moved, QWidget, w.form, control);
+    moved->move(moved->pos() + move);
+    if (width > 0)
+        moved->resize(width, moved->height());
+    const QStringList faults = LayoutFaults(*tabs);
+    QVERIFY2(!faults.filter(fault).isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The window takes the largest size, up to 11 px, at which the check passes, and every window of the
+// program takes the window's font.
+void TestForm1Layout::chosenSizeIsTheLargestThatFits()
+{
+    Window w;
+    const int size = w.form.font().pixelSize();
+    QVERIFY2(size >= 8 && size <= 11, qPrintable(QString::number(size)));
+    QCOMPARE(w.form.font().family(), DialogFace());
+    QCOMPARE(QApplication::font(), w.form.font());
+    FIND(tabs, QTabWidget, w.form, "SSTab1");
+    QCOMPARE(LayoutFaults(*tabs), QStringList());
+    // Said for the report of a run: the face asked for, the face drawn, the size.
+    qInfo("%s (%s) at %d px", qPrintable(DialogFace()), qPrintable(QFontInfo(w.form.font()).family()), size);
+    if (size == 11)
+        return;
+    QWidget larger;
+    larger.resize(w.form.size());
+    larger.setFont(DialogFont(size + 1));
+    FormFields fields;
+    const QStringList faults = LayoutFaults(*MakeTabs(larger, fields));
+    QVERIFY(!faults.isEmpty());
+    qInfo("%s at %d px", qPrintable(faults.constFirst()), size + 1);
+}
+
+void TestForm1Layout::fitsWithEachFace_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("pattern"); // of fontconfig, or the files in a folder it does not list
+    QTest::addColumn<QString>("package");
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans"
+                                 << "DejaVu Sans:width=100"
+                                 << "fonts-dejavu-core";
+    QTest::newRow("DejaVu Sans Condensed") << "DejaVu Sans Condensed"
+                                           << "DejaVu Sans Condensed"
+                                           << "fonts-dejavu-extra";
+    QTest::newRow("Liberation Sans") << "Liberation Sans"
+                                     << "Liberation Sans:width=100"
+                                     << "fonts-liberation2";
+    QTest::newRow("Noto Sans") << "Noto Sans"
+                               << "Noto Sans:width=100"
+                               << "fonts-noto-core";
+    QTest::newRow("Wine's Tahoma") << "Tahoma"
+                                   << "/usr/share/wine/fonts/tahoma*.ttf"
+                                   << "fonts-wine";
+}
+
+// With each of the faces common on Linux desktops as the only one installed, the window chooses its
+// face and size and every page passes the check: run again in a process of its own for each face,
+// with a private fontconfig that lists only that face's files and keeps the system's rules.
+void TestForm1Layout::fitsWithEachFace()
+{
+#ifdef Q_OS_WIN
+    QSKIP("fontconfig decides which faces are on offer only on Linux");
+#else
+    QFETCH(QString, face);
+    QFETCH(QString, pattern);
+    QFETCH(QString, package);
+    const QStringList files = FaceFiles(pattern);
+    if (files.isEmpty())
+        QSKIP(qPrintable(
+            QStringLiteral("%1 is not installed (bash scripts/deps --test installs %2)").arg(face, package)));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QDir folder(dir.path());
+    QVERIFY(folder.mkdir(QStringLiteral("faces")));
+    for (const QString& file : files)
+        QVERIFY(QFile::link(file, folder.filePath(QStringLiteral("faces/") + QFileInfo(file).fileName())));
+    const QString config = folder.filePath(QStringLiteral("fonts.conf"));
+    {
+        QFile out(config);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                 "<fontconfig><dir>%1</dir><cachedir>%2</cachedir>"
+                                 "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>\n")
+                      .arg(folder.filePath(QStringLiteral("faces")), folder.filePath(QStringLiteral("cache")))
+                      .toUtf8());
     }
+
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    environment.insert(QLatin1String(kFaceVariable), face);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("controlsFitAndDoNotOverlap"),
+                                                        QStringLiteral("chosenSizeIsTheLargestThatFits")});
+    QVERIFY(run.waitForFinished(180000));
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
+    static const QRegularExpression chosen(QStringLiteral("QINFO  : \\S+ (.* at \\d+ px)"));
+    for (auto match = chosen.globalMatch(output); match.hasNext();)
+        qInfo("%s", qPrintable(match.next().captured(1)));
+#endif
 }
 
 void TestForm1Layout::captionColumns_data()

@@ -1,3 +1,4 @@
+#include "dialogfont.h"
 #include "form1.h"
 #include "form6.h"
 #include "lifecycle.h"
@@ -191,8 +192,9 @@ private slots:
             QVERIFY2(label, name);
             QVERIFY(label->text().size() > 10);
             QVERIFY(label->font().bold());
-            QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
-            QCOMPARE(label->font().pointSizeF(), 9.75);
+            // The program's one face, at the size of the classic face these lines had: 9.75 points.
+            QCOMPARE(label->font().family(), DialogFace());
+            QCOMPARE(label->font().pixelSize(), 13);
             QCOMPARE(label->alignment(), Qt::AlignCenter);
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         }

@@ -153,9 +153,16 @@ void TestPickers::singleFilePickers_data()
     QTest::newRow("lights.rad") << "Command56"
                                 << "Text37"
                                 << "lights rad file (lights.rad)|lights.rad";
+    // Windows keeps its game; elsewhere the native game's launchers are offered too.
+#ifdef Q_OS_WIN
     QTest::newRow("game") << "Command3"
                           << "Text6"
                           << "Game Executable (hl.exe)|hl.exe";
+#else
+    QTest::newRow("game") << "Command3"
+                          << "Text6"
+                          << "Game Executable (hl.exe hl_linux hl.sh)|hl.exe;hl_linux;hl.sh";
+#endif
 }
 
 void TestPickers::singleFilePickers()
@@ -341,6 +348,10 @@ void TestPickers::nameFilters_data()
     QTest::newRow("one file") << "wad cfg file (wad.cfg)|wad.cfg" << QStringList{"wad cfg file (wad.cfg)"};
     QTest::newRow("bare *.* offers all files") << "*.*" << QStringList{"All Files (*)"};
     QTest::newRow("description without its pattern") << "Maps|*.map" << QStringList{"Maps (*.map)"};
+    QTest::newRow("several patterns") << "Game Executable (hl.exe hl_linux hl.sh)|hl.exe;hl_linux;hl.sh"
+                                      << QStringList{"Game Executable (hl.exe hl_linux hl.sh)"};
+    QTest::newRow("several patterns, not described")
+        << "Game|hl.exe;hl.sh" << QStringList{"Game (hl.exe hl.sh)"};
 }
 
 void TestPickers::nameFilters()

@@ -5,11 +5,20 @@ endif()
 if(WIN32)
     vbc_add_skipped(test_realwindow "starts the Linux program on a display of its own through Xlib")
 elseif(X11_FOUND)
-    vbc_add_test(test_realwindow SOURCES test_realwindow.cpp testsupport.h LIBS vbc_platform X11::X11)
+    vbc_add_test(test_realwindow SOURCES test_realwindow.cpp testsupport.h xsupport.h LIBS vbc_platform X11::X11)
     target_compile_definitions(test_realwindow PRIVATE
         VBC_PROGRAM="$<TARGET_FILE:velmora-batch-compiler>")
     add_dependencies(test_realwindow velmora-batch-compiler)
     set_tests_properties(test_realwindow PROPERTIES TIMEOUT 120)
 else()
     message(WARNING "Xlib not found (libx11-dev): the real-window test is left out")
+endif()
+
+# The windows under a real window manager, openbox, on a virtual display of their own.
+if(WIN32)
+    vbc_add_skipped(test_windowmanager "asks an X11 window manager what the windows asked it for")
+elseif(X11_FOUND)
+    vbc_add_test(test_windowmanager SOURCES test_windowmanager.cpp form1support.h testsupport.h xsupport.h
+                 LIBS vbc_ui X11::X11)
+    set_tests_properties(test_windowmanager PROPERTIES TIMEOUT 180)
 endif()

@@ -1,5 +1,6 @@
 // Starts the built program on a virtual display of its own and closes its window as a user would.
 #include "testsupport.h"
+#include "xsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,81 +9,28 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <memory>
 
-using vbc::test::VirtualDisplay;
+using namespace vbc::test;
 
 namespace {
-
-// Windows may vanish between a query and the next request; that is no reason to stop the test.
-int ignoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-struct DisplayCloser
-{
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-
-QByteArray windowTitle(Display* display, Window window)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    QByteArray title;
-    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        title = QByteArray(reinterpret_cast<const char*>(data), int(count));
-        XFree(data);
-    }
-    return title;
-}
-
-bool hasProperty(Display* display, Window window, const char* property)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1, False,
-                                          AnyPropertyType, &type, &format, &count, &after, &data);
-    if (data)
-        XFree(data);
-    return status == Success && type != None && count > 0;
-}
 
 // The top-level windows that are on the screen; without a window manager they are the root's children.
 QList<Window> viewableWindows(Display* display)
 {
     QList<Window> found;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return found;
-    for (unsigned int i = 0; i < count; ++i) {
+    for (const Window child : Children(display, DefaultRootWindow(display))) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-            found << children[i];
+        if (XGetWindowAttributes(display, child, &attributes) && attributes.map_state == IsViewable)
+            found << child;
     }
-    if (children)
-        XFree(children);
     return found;
 }
 
 Window viewableWindowTitled(Display* display, const QByteArray& title)
 {
     for (Window window : viewableWindows(display)) {
-        if (windowTitle(display, window) == title)
+        if (WindowTitle(display, window) == title)
             return window;
     }
     return 0;
@@ -135,19 +83,13 @@ void requestClose(Display* display, Window window)
     XFlush(display);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestRealWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { XSetErrorHandler(ignoreXError); }
+    void initTestCase() { XSetErrorHandler(IgnoreXError); }
 
     void windowOpensAndClosesAsAUserSeesIt()
     {
@@ -186,7 +128,7 @@ private slots:
         Window main = 0;
         QTRY_VERIFY_WITH_TIMEOUT((main = viewableWindowTitled(x, "Velmora Batch Compiler Tool")) != 0, 15000);
         QCOMPARE(clientSize(x, main), QSize(885, 653));
-        QVERIFY(hasProperty(x, main, "_NET_WM_ICON"));
+        QVERIFY(HasProperty(x, main, "_NET_WM_ICON"));
         QVERIFY(acceptsDeleteRequest(x, main));
         QFile::remove(pathsFile);
 

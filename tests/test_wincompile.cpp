@@ -4,6 +4,7 @@
 #include "compileaction.h"
 #include "files.h"
 #include "form1.h"
+#include "runmap.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -28,11 +29,12 @@ QString standIn()
                     QStringLiteral("standin_tool.exe"));
 }
 
-// What a stand-in recorded: its command line, its working folder and its arguments.
+// What a stand-in recorded: its command line, its working folder, its console's title and its arguments.
 struct Record
 {
     QString line;
     QString folder;
+    QString title;
     QStringList arguments;
 };
 
@@ -44,6 +46,8 @@ Record readRecord(const QString& log)
             record.line = entry.mid(6);
         else if (entry.startsWith(QLatin1String("folder: ")))
             record.folder = entry.mid(8);
+        else if (entry.startsWith(QLatin1String("title: ")))
+            record.title = entry.mid(7);
         else if (entry.startsWith(QLatin1String("arg: ")))
             record.arguments << entry.mid(5);
     }
@@ -182,6 +186,8 @@ private slots:
     void failedToolKeepsEarlierMap_data();
     void failedToolKeepsEarlierMap();
     void compileAndRunFromTheWindow();
+    void runMapPassesNameWhole_data();
+    void runMapPassesNameWhole();
     void editorFromSystemFolder();
 };
 
@@ -223,6 +229,8 @@ void TestWinCompile::scriptThroughInterpreter()
         const Record record = w.tool(name);
         QCOMPARE(record.arguments.value(record.arguments.size() - 1), mapName + QStringLiteral(".map"));
         QCOMPARE(record.folder, w.programFolder);
+        // The console the tools run in bears the title the program gave it.
+        QCOMPARE(record.title, QStringLiteral("Compiling ") + mapName);
     }
 }
 
@@ -310,6 +318,44 @@ void TestWinCompile::compileAndRunFromTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!readRecord(gameLog).folder.isEmpty(), kToolTimeout);
     const Record played = readRecord(gameLog);
     QCOMPARE(played.folder, gameFolder);
+    QCOMPARE(played.arguments, (QStringList{"+map", mapName, "-console", "-game", "valve"}));
+}
+
+void TestWinCompile::runMapPassesNameWhole_data()
+{
+    QTest::addColumn<QString>("mapName");
+    QTest::addColumn<QString>("onCommandLine");
+    QTest::newRow("plain name, as ever") << "de_test"
+                                         << "de_test";
+    QTest::newRow("blank") << "hl basic"
+                           << "\"hl basic\"";
+    QTest::newRow("non-ASCII letter") << "karté"
+                                      << "karté";
+}
+
+// The game, started by the real launcher, reads the map's name as one argument.
+void TestWinCompile::runMapPassesNameWhole()
+{
+    QFETCH(QString, mapName);
+    QFETCH(QString, onCommandLine);
+    Workshop w(QStringLiteral("tools"), mapName);
+    const QString gameFolder = QDir::toNativeSeparators(w.dir.filePath(QStringLiteral("Half Life")));
+    QDir().mkpath(gameFolder);
+    CompileSettings s = w.settings(mapName);
+    s.GameExecutable = JoinPath(gameFolder, QStringLiteral("hl.exe"));
+    s.GameParameters = QStringLiteral("-console -game valve");
+    QVERIFY(QFile::copy(standIn(), s.GameExecutable));
+    QFile bsp(w.compiled(mapName));
+    QVERIFY(bsp.open(QIODevice::WriteOnly));
+    bsp.close();
+
+    RunMap(s, w.services);
+    QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
+    const QString gameLog = JoinPath(gameFolder, QStringLiteral("hl.log"));
+    QTRY_VERIFY_WITH_TIMEOUT(!readRecord(gameLog).folder.isEmpty(), kToolTimeout);
+    const Record played = readRecord(gameLog);
+    QCOMPARE(played.line,
+             QStringLiteral("\"%1\" +map %2 -console -game valve").arg(s.GameExecutable, onCommandLine));
     QCOMPARE(played.arguments, (QStringList{"+map", mapName, "-console", "-game", "valve"}));
 }
 

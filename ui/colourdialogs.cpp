@@ -2,10 +2,12 @@
 
 #include "controls.h"
 #include "custompairs.h"
+#include "dialogfont.h"
 #include "form1.h"
 #include "form4.h"
 #include "form5.h"
 #include "textnumber.h"
+#include "windowkind.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -86,14 +88,15 @@ void showDialog(ColourWindow& dialog, QWidget& mainWindow, const QString& tag, c
 } // namespace
 
 ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(&mainWindow)
+    : QWidget(nullptr), m_mainWindow(&mainWindow)
 {
+    SetWindowKind(*this, WindowKind::Tool);
     setObjectName(QLatin1String(layout.name));
     setWindowTitle(QLatin1String(layout.caption));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(InPixels(layout.client));
 
-    const QFont letterFont = ClassicFont(9.75);
+    const QFont letterFont = DialogFontInPoints(9.75);
     static const char* const letters[3] = {"R", "G", "B"};
     for (int i = 0; i < 3; ++i) {
         const int left = layout.columnLefts[i];
@@ -134,8 +137,8 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
         close();
     });
 
+    OwnedBy(*this, mainWindow);
     // Centred with its title bar, which Windows adds to the frame once the native window exists.
-    winId();
     CentreOnScreen(*this, mainWindow.screen());
 }
 

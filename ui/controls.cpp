@@ -1,11 +1,12 @@
 #include "controls.h"
 
 #include <QColor>
-#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace vbc {
 
@@ -55,12 +56,49 @@ void CentreOnScreen(QWidget& window, const QScreen* screen)
     window.move(placed.topLeft());
 }
 
-QFont ClassicFont(qreal pointSize)
+namespace {
+
+class Owner : public QObject
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    return font;
+public:
+    Owner(QWidget& dialog, QWidget& opener) : QObject(&dialog), m_dialog(dialog), m_opener(&opener)
+    {
+        opener.installEventFilter(this);
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool openerActivated = watched == m_opener && event->type() == QEvent::WindowActivate;
+        const bool dialogMinimised = watched == &m_dialog && event->type() == QEvent::WindowStateChange &&
+                                     m_dialog.isMinimized() && m_opener && !m_opener->isMinimized();
+        if ((openerActivated || dialogMinimised) && m_dialog.isVisible())
+            QMetaObject::invokeMethod(this, &Owner::bringBack, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void bringBack()
+    {
+        if (m_dialog.isMinimized())
+            m_dialog.showNormal();
+        m_dialog.raise();
+        m_dialog.activateWindow();
+    }
+
+    QWidget& m_dialog;
+    QPointer<QWidget> m_opener;
+};
+
+} // namespace
+
+void OwnedBy(QWidget& dialog, QWidget& opener)
+{
+    opener.winId();
+    dialog.winId();
+    dialog.windowHandle()->setTransientParent(opener.windowHandle());
+    new Owner(dialog, opener);
 }
 
 void TakeKeyboard(QWidget& dialog, QWidget& first)

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QColor;
-class QFont;
 class QScreen;
 
 namespace vbc {
@@ -59,9 +58,10 @@ void SetTextColour(QWidget& widget, const QColor& colour);
 // none is given).
 void CentreOnScreen(QWidget& window, const QScreen* screen = nullptr);
 
-// The classic dialog face, "MS Sans Serif", at a size in points; where it is missing the font matching
-// picks its nearest sans serif face.
-QFont ClassicFont(qreal pointSize);
+// Keeps a dialog above the window that opened it, whatever is clicked, and brings it back up whenever that
+// window is activated: the opener is disabled while the dialog is open, and the dialog is the only way
+// back to it. Nor can the dialog be minimised away from it.
+void OwnedBy(QWidget& dialog, QWidget& opener);
 
 // Makes a dialog that is being shown the active window, with the keyboard at `first`: the window that
 // opened it is disabled and cannot hold the keyboard for it.

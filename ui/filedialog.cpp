@@ -55,7 +55,9 @@ QStringList NameFilters(const QString& filter)
 {
     const qsizetype bar = filter.indexOf(QLatin1Char('|'));
     const QString description = bar < 0 ? QString() : filter.left(bar);
-    const QString pattern = bar < 0 ? filter : filter.mid(bar + 1);
+    // Several patterns stand apart by ";", as in a Windows filter; Qt parts them by blanks.
+    const QString pattern =
+        QString(bar < 0 ? filter : filter.mid(bar + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
     if (pattern.isEmpty() || pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
         return {description.isEmpty() ? QStringLiteral("All Files (*)")
                                       : description + QStringLiteral(" (*)")};

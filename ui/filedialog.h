@@ -47,7 +47,7 @@ private:
 };
 
 // The filter as name filters of a Qt file dialog: "Map File(*.map)|*.map" keeps its description with its
-// pattern; a bare "*.*" offers all files.
+// pattern; a bare "*.*" offers all files; "a;b" are two patterns.
 QStringList NameFilters(const QString& filter);
 
 } // namespace vbc

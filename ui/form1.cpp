@@ -4,12 +4,15 @@
 #include "compileaction.h"
 #include "controls.h"
 #include "custompairs.h"
+#include "dialogfont.h"
 #include "form1tabs.h"
+#include "layoutcheck.h"
 #include "lifecycle.h"
 #include "pickers.h"
 #include "runmap.h"
 #include "steppers.h"
 #include "switchtips.h"
+#include "windowkind.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,17 +30,10 @@ namespace {
 
 constexpr TwipsSize kClientSize{13275, 9795};
 
-// The face of an ordinary dialog, as large as every tab leaves room for: 11 px is the classic dialog
-// face at 96 dpi, and a wider face than that one gets a smaller size.
+// The dialog face as large as every page leaves room for: 11 px is the classic dialog face at 96 dpi,
+// and a wider face than that one gets a smaller size.
 constexpr int kLargestPixelSize = 11;
 constexpr int kSmallestPixelSize = 8;
-
-QFont FormFont(int pixelSize)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 } // namespace
 
@@ -46,9 +42,7 @@ Form1::Form1(Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmora Batch Compiler Tool"));
-    // Sizable, with minimise and close but no maximise.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    SetWindowKind(*this, WindowKind::Main);
     resize(InPixels(kClientSize));
     setAcceptDrops(true);
     createGui();
@@ -64,25 +58,19 @@ Form1::~Form1() = default;
 
 void Form1::createGui()
 {
-    // Every control has a fixed place, so none moves when the window is resized.
-    constexpr QRect kTabsPlace(2, 2, 881, 610);
-    // The widest page decides whether the largest size fits; where it does not, the next size down is made
-    // and checked whole, and so on.
-    const int start = WidestPageFits(FormFont(kLargestPixelSize), kTabsPlace.size()) ? kLargestPixelSize
-                                                                                     : kLargestPixelSize - 1;
+    // The pages are made at the largest size and checked whole; where a page does not pass, the next size
+    // down is made, and so on.
     QTabWidget* tabs = nullptr;
-    for (int size = start;; --size) {
-        setFont(FormFont(size));
+    for (int size = kLargestPixelSize;; --size) {
+        setFont(DialogFont(size));
         m_fields = FormFields();
-        tabs = new QTabWidget(this);
-        tabs->setObjectName(QStringLiteral("SSTab1"));
-        tabs->setGeometry(kTabsPlace);
-        FormBuilder builder(m_fields, font());
-        BuildTabs(builder, *tabs);
-        if (size == kSmallestPixelSize || FitsInFrames(*tabs))
+        tabs = MakeTabs(*this, m_fields);
+        if (size == kSmallestPixelSize || LayoutFaults(*tabs).isEmpty())
             break;
         delete tabs;
     }
+    // Every window of the program, the toolkit's own dialogs and message boxes too, takes the same font.
+    QApplication::setFont(font());
     FormBuilder builder(m_fields, font());
 
     auto* mapName = new QLabel(builder.start().MapName, this);
@@ -95,6 +83,12 @@ void Form1::createGui()
         builder.button(this, QRect(697, 618, 88, 28), "Command21", QStringLiteral("Run Map"));
     QPushButton* compile =
         builder.button(this, QRect(793, 618, 88, 28), "Command1", QStringLiteral("Compile !"));
+    // The keys that level editors use to compile and to run, from whichever tab; a disabled window
+    // takes neither.
+    runMap->setShortcut(Qt::Key_F5);
+    runMap->setToolTip(QStringLiteral("Starts the game on the compiled map (F5)"));
+    compile->setShortcut(Qt::Key_F9);
+    compile->setToolTip(QStringLiteral("Compiles the map (F9)"));
     connect(runMap, &QPushButton::clicked, this, [this]() { RunMap(settings(), m_services); });
     connect(compile, &QPushButton::clicked, this, [this]() {
         StartCompile(settings(), m_services);
@@ -138,6 +132,16 @@ void Form1::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     m_mapDrop(map);
+}
+
+// Some window managers offer to maximise any window that can be resized, whatever it asks for; a larger
+// window would only show an empty margin, so the window goes back to its size.
+void Form1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); }, Qt::QueuedConnection);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -32,6 +32,7 @@ public:
     void setMapDrop(std::function<void(const QString& map)> take) { m_mapDrop = std::move(take); }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

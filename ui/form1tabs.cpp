@@ -7,6 +7,7 @@
 #include <QList>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 
 namespace vbc {
@@ -95,8 +96,6 @@ const PairLine kRadPage2[] = {
 // clang-format on
 
 constexpr int kFrameMargin = 4;
-// What a tab control takes from its size for its row of tabs and its border, with a little to spare.
-constexpr QSize kTabFrame(6, 27);
 constexpr int kPathBoxWidth = 300;
 constexpr int kBrowseWidth = 28;
 constexpr int kEditWidth = 20;
@@ -106,12 +105,27 @@ QString Text(const char* text)
     return QString::fromUtf8(text);
 }
 
-QWidget* AddPage(QTabWidget& tabs, const QString& title)
+// A tab control whose pages have their size before it is first shown, so that what they hold can be
+// sized to them and checked: the toolkit lays a tab control out only once it is shown.
+class TabControl : public QTabWidget
 {
-    auto* page = new QWidget(&tabs);
-    tabs.addTab(page, title);
-    return page;
-}
+public:
+    TabControl(QWidget* parent, const char* name, const QRect& place, const QStringList& titles)
+        : QTabWidget(parent)
+    {
+        setObjectName(QLatin1String(name));
+        setGeometry(place);
+        for (const QString& title : titles)
+            addTab(new QWidget(this), title);
+        // Where the control puts its pages once shown.
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        const QRect pages = style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
+        for (int i = 0; i < count(); ++i)
+            widget(i)->setGeometry(QRect(QPoint(), pages.size()));
+        setCurrentIndex(0);
+    }
+};
 
 // A frame that fills a page but for a small margin.
 QGroupBox* FillingFrame(FormBuilder& b, QWidget* page, QSize pageSize, int margin, const QString& title)
@@ -119,15 +133,12 @@ QGroupBox* FillingFrame(FormBuilder& b, QWidget* page, QSize pageSize, int margi
     return b.frame(page, QRect(QPoint(margin, margin), pageSize - QSize(2 * margin, 2 * margin)), title);
 }
 
-// Caption lines with their pair rows; only the captions when the rows are left out.
-void PairLines(Column& column, const PairLine* begin, const PairLine* end, bool rows = true)
+// Caption lines with their pair rows.
+void PairLines(Column& column, const PairLine* begin, const PairLine* end)
 {
     for (const PairLine* line = begin; line != end; ++line) {
         column.caption(Text(line->caption));
-        if (rows)
-            column.row().pair(line->field, line->unit ? Text(line->unit) : QString());
-        else
-            column.row();
+        column.row().pair(line->field, line->unit ? Text(line->unit) : QString());
     }
 }
 
@@ -256,29 +267,23 @@ void BuildVis(FormBuilder& b, QWidget* page, QSize pageSize)
     column.row().pair(&S::MaxDistance);
 }
 
-// The widest page: its two columns need nearly all of its width. Without its rows it still has every
-// caption where the full page has it.
-void BuildRadPage1(FormBuilder& b, QWidget* page, QSize pageSize, bool rows = true)
+// The widest page: its two columns need nearly all of its width.
+void BuildRadPage1(FormBuilder& b, QWidget* page, QSize pageSize)
 {
     QGroupBox* frame = FillingFrame(b, page, pageSize, 1, QString());
     Column left(b, frame, 4, 10);
     for (const CheckLine& line : kRadChecks)
         left.check(line);
     left.caption(Text("Compiling Quality:     (Normal For Testing Purposes, Extra For Final Releases)"));
-    Row quality = left.row();
+    left.row().choice("Option13", {QStringLiteral("Normal"), QStringLiteral("Extra")},
+                      ChoiceOf<&S::RadQuality>());
     left.caption(Text("Bounce:                       (Set number of radiosity bounces)"));
-    Row bounce = left.row();
+    left.row().pair(&S::Bounce);
     left.caption(Text("Chop:                           (Set radiosity patch size for normal textures)"));
-    Row chop = left.row();
-    if (rows) {
-        quality.choice("Option13", {QStringLiteral("Normal"), QStringLiteral("Extra")},
-                       ChoiceOf<&S::RadQuality>());
-        bounce.pair(&S::Bounce);
-        chop.pair(&S::Chop);
-    }
+    left.row().pair(&S::Chop);
 
     Column right(b, frame, left.right() + 4, 10);
-    PairLines(right, std::begin(kRadPage1Right), std::end(kRadPage1Right), rows);
+    PairLines(right, std::begin(kRadPage1Right), std::end(kRadPage1Right));
 }
 
 void BuildRadPage2(FormBuilder& b, QWidget* page, QSize pageSize)
@@ -299,16 +304,13 @@ QRect RadPagesPlace(QSize pageSize)
 void BuildRad(FormBuilder& b, QWidget* page, QSize pageSize)
 {
     b.check(page, 10, 6, {"Check5", "Perform Rad", &S::PerformRad});
-    auto* pages = new QTabWidget(page);
-    pages->setObjectName(QStringLiteral("SSTab2"));
-    pages->setGeometry(RadPagesPlace(pageSize));
-    const QSize innerSize = pages->size() - kTabFrame;
-    BuildRadPage1(b, AddPage(*pages, QStringLiteral("Page 1")), innerSize);
-    BuildRadPage2(b, AddPage(*pages, QStringLiteral("Page 2")), innerSize);
-    pages->setCurrentIndex(0);
+    auto* pages = new TabControl(page, "SSTab2", RadPagesPlace(pageSize),
+                                 {QStringLiteral("Page 1"), QStringLiteral("Page 2")});
+    BuildRadPage1(b, pages->widget(0), pages->widget(0)->size());
+    BuildRadPage2(b, pages->widget(1), pages->widget(1)->size());
 }
 
-void BuildPaths(FormBuilder& b, QWidget* page)
+void BuildPaths(FormBuilder& b, QWidget* page, QSize)
 {
     constexpr int kFrameWidth = 720;
     constexpr int kLineStep = 28;
@@ -327,38 +329,19 @@ void BuildPaths(FormBuilder& b, QWidget* page)
 
 } // namespace
 
-bool WidestPageFits(const QFont& font, QSize tabsSize)
+QTabWidget* MakeTabs(QWidget& window, FormFields& fields)
 {
-    QWidget scratch;
-    scratch.setFont(font);
-    FormFields fields;
-    FormBuilder builder(fields, font);
-    BuildRadPage1(builder, &scratch, RadPagesPlace(tabsSize - kTabFrame).size() - kTabFrame, false);
-    return FitsInFrames(scratch);
-}
-
-// (Every control counts, shown or not: none is shown while the window is being made.)
-bool FitsInFrames(const QWidget& holder)
-{
-    for (const QGroupBox* frame : holder.findChildren<QGroupBox*>()) {
-        for (const QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!frame->rect().contains(child->geometry()))
-                return false;
-        }
-    }
-    return true;
-}
-
-void BuildTabs(FormBuilder& builder, QTabWidget& tabs)
-{
-    const QSize pageSize = tabs.size() - kTabFrame;
-    BuildGeneral(builder, AddPage(tabs, QStringLiteral("General")), pageSize);
-    BuildCsg(builder, AddPage(tabs, QStringLiteral("CSG")), pageSize);
-    BuildBsp(builder, AddPage(tabs, QStringLiteral("BSP")), pageSize);
-    BuildVis(builder, AddPage(tabs, QStringLiteral("VIS")), pageSize);
-    BuildRad(builder, AddPage(tabs, QStringLiteral("RAD")), pageSize);
-    BuildPaths(builder, AddPage(tabs, QStringLiteral("Paths")));
-    tabs.setCurrentIndex(0);
+    // Every control has a fixed place, so none moves when the window is resized.
+    constexpr QRect kTabsPlace(2, 2, 881, 610);
+    auto* tabs = new TabControl(&window, "SSTab1", kTabsPlace,
+                                {QStringLiteral("General"), QStringLiteral("CSG"), QStringLiteral("BSP"),
+                                 QStringLiteral("VIS"), QStringLiteral("RAD"), QStringLiteral("Paths")});
+    FormBuilder builder(fields, window.font());
+    using Build = void (*)(FormBuilder&, QWidget*, QSize);
+    const Build builds[] = {BuildGeneral, BuildCsg, BuildBsp, BuildVis, BuildRad, BuildPaths};
+    for (int i = 0; i < tabs->count(); ++i)
+        builds[i](builder, tabs->widget(i), tabs->widget(i)->size());
+    return tabs;
 }
 
 } // namespace vbc

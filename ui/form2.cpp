@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "controls.h"
+#include "windowkind.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -11,15 +12,14 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
-#include <QWindow>
 
 namespace vbc {
 
 // Without a parent: a child window would be disabled together with the main window it disables.
 Form2::Form2(QWidget& mainWindow, Answer answer)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_mainWindow(mainWindow),
-      m_answer(std::move(answer))
+    : QWidget(nullptr), m_mainWindow(mainWindow), m_answer(std::move(answer))
 {
+    SetWindowKind(*this, WindowKind::Tool);
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Map Files"));
@@ -28,10 +28,7 @@ Form2::Form2(QWidget& mainWindow, Answer answer)
     setCurrentPath(QDir::currentPath());
 
     connect(&mainWindow, &QObject::destroyed, this, [this]() { delete this; });
-    if (QWindow* main = mainWindow.windowHandle()) {
-        winId();
-        windowHandle()->setTransientParent(main);
-    }
+    OwnedBy(*this, mainWindow);
     CentreOnScreen(*this, mainWindow.screen());
 }
 

@@ -1,6 +1,8 @@
 #include "form6.h"
 
 #include "controls.h"
+#include "dialogfont.h"
+#include "windowkind.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -55,8 +57,9 @@ private:
 
 } // namespace
 
-Form6::Form6(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+Form6::Form6(QWidget* parent) : QWidget(parent)
 {
+    SetWindowKind(*this, WindowKind::Borderless);
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Velmora Batch Compiler"));
     createGui();
@@ -85,7 +88,7 @@ void Form6::createGui()
     PlaceInTwips(*image, {120, 150, 8520, 1905});
     image->setEnabled(false);
 
-    QFont bold = ClassicFont(9.75);
+    QFont bold = DialogFontInPoints(9.75);
     bold.setBold(true);
     for (const CreditLine& line : kCreditLines) {
         auto* label = new QLabel(QString::fromUtf8(line.text), m_frame);

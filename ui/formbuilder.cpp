@@ -333,6 +333,14 @@ void Column::align()
                            control.height());
         }
     }
+    // The widths above add up the letters; a style may want a pixel more around them than was measured,
+    // and no control is narrower than it says it needs.
+    for (const Line& line : std::as_const(m_lines)) {
+        for (const Segment& segment : line) {
+            QWidget& control = *segment.control;
+            control.resize(std::max(control.width(), control.sizeHint().width()), control.height());
+        }
+    }
 }
 
 int Column::right()

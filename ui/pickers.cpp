@@ -5,6 +5,7 @@
 #include "files.h"
 #include "form1.h"
 #include "form2.h"
+#include "gamefilter.h"
 #include "pathlines.h"
 #include "textnumber.h"
 
@@ -38,7 +39,7 @@ const FilePicker kFilePickers[] = {
     {&S::NullFile, "*.*", nullptr, false},
     {&S::WadCfgFile, "wad cfg file (wad.cfg)|wad.cfg", nullptr, false},
     {&S::LightsFile, "lights rad file (lights.rad)|lights.rad", nullptr, false},
-    {&S::GameExecutable, "Game Executable (hl.exe)|hl.exe", nullptr, false},
+    {&S::GameExecutable, kGameExecutableFilter, nullptr, false},
 };
 
 constexpr qsizetype kMapExtensionLength = 4; // ".map"
