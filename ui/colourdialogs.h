@@ -1,91 +1,21 @@
 #pragma once
 
-#include "controls.h"
+#include "formfields.h"
+
 #include <QList>
+#include <QString>
 
-#include <QPointer>
-#include <QSize>
-#include <QWidget>
-#include <QtGlobal>
-
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QSlider;
+class QWidget;
 
 namespace vbc {
 
-class Form1;
-
 // Wires the colour dialog openers of the main window's colour rows.
-void InstallColourDialogs(Form1& form);
+void InstallColourDialogs(QWidget& mainWindow, const QList<FormFields::Pair>& pairs);
 
 // Opens the intensity dialog on the Ambient boxes, or the colour dialog on the row of a tag "0" to "4";
 // "Ok" writes into the boxes given.
 void OpenForm4(QWidget& mainWindow, const QList<QLineEdit*>& boxes);
 void OpenForm5(QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>& boxes);
-
-// What sets one colour dialog apart from the other: its size, places and slider scale.
-struct ColourLayout
-{
-    const char* name;
-    const char* caption;
-    TwipsSize client;
-    int columnLefts[3];    // twips, red, green, blue
-    int letterTop;         // twips
-    int sliderTop;         // twips
-    int valueTop;          // twips
-    Twips tag;             // Label3
-    Twips cancel;          // Command2
-    Twips ok;              // Command1
-    int maximum;           // slider positions run from 0 at the top to this at the bottom
-    const char* valueText; // what Label1 shows at creation
-};
-
-// The frame both colour dialogs share: three columns of letter, slider and value label, the tag, "Ok" and
-// "Cancel". The dialog disables nothing itself; closing it by any means enables the main window, since
-// the opener disabled it and the dialog has no other way back.
-class ColourWindow : public QWidget
-{
-    Q_OBJECT
-public:
-    // Brings the value label and swatch of slider `index` up to date with its position.
-    virtual void dotheproc(qint16 index) = 0;
-
-    void SetColourTarget(const QString& tag);
-    QString ColourTarget() const;
-    // The main window's boxes that "Ok" writes into.
-    void SetTargetBoxes(const QList<QLineEdit*>& boxes);
-
-protected:
-    ColourWindow(QWidget& mainWindow, const ColourLayout& layout);
-
-    // Writes the value labels into the main window's boxes that the tag names; "Ok" only.
-    virtual void WriteBack() = 0;
-
-    // Sets a slider, running dotheproc even when the position does not change, so the value label and
-    // swatch always agree with the slider once it is set.
-    void SetPosition(int index, int position);
-
-    QLabel* Letter(int index) const { return m_letters[index]; }
-    QSlider* Slider(int index) const { return m_sliders[index]; }
-    QLabel* Value(int index) const { return m_values[index]; }
-    QLabel* Tag() const { return m_tag; }
-    QWidget* MainWindow() const { return m_mainWindow; }
-    // Writes the value labels into the target boxes, red, green, blue.
-    void WriteValues();
-
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QPointer<QWidget> m_mainWindow;
-    QList<QPointer<QLineEdit>> m_targets;
-    QLabel* m_letters[3] = {};
-    QSlider* m_sliders[3] = {};
-    QLabel* m_values[3] = {};
-    QLabel* m_tag = nullptr;
-};
 
 } // namespace vbc

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "compilesettings.h"
-#include "formbuilder.h"
+#include "formfields.h"
 
 #include <QList>
 

@@ -49,9 +49,9 @@ Form1::Form1(Services& services, QWidget* parent)
 
     InstallCustomPairRule(*this, m_fields.pairs);
     InstallValueSteppers(*this, m_fields.pairs);
-    InstallPickers(*this);
-    InstallColourDialogs(*this);
-    LoadPathsIntoWindow(*this);
+    m_mapDrop = InstallPickers(parts());
+    InstallColourDialogs(*this, m_fields.pairs);
+    LoadPathsIntoWindow(parts());
 }
 
 Form1::~Form1() = default;
@@ -152,7 +152,7 @@ void Form1::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
-    RunExitSequence(*this);
+    RunExitSequence(parts());
 }
 
 } // namespace vbc

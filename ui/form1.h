@@ -4,6 +4,7 @@
 #include "formbuilder.h"
 #include "installedtools.h"
 #include "services.h"
+#include "windowparts.h"
 
 #include <QWidget>
 
@@ -28,8 +29,6 @@ public:
     const FormFields& fields() const { return m_fields; }
     // What the tools in the program folder said of themselves.
     InstalledTools& installedTools() { return m_installedTools; }
-    // What a map file dropped on the window does with it.
-    void setMapDrop(std::function<void(const QString& map)> take) { m_mapDrop = std::move(take); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -40,6 +39,7 @@ protected:
 
 private:
     void createGui();
+    WindowParts parts() { return {*this, m_fields, m_services}; }
 
     Services& m_services;
     FormFields m_fields;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colourdialogs.h"
+#include "colourwindow.h"
 
 namespace vbc {
 

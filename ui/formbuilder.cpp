@@ -207,18 +207,6 @@ Row& Row::label(const QString& text)
     return *this;
 }
 
-Row& Row::moveTo(int x)
-{
-    m_x = x;
-    return *this;
-}
-
-Row& Row::space(int width)
-{
-    m_x += width;
-    return *this;
-}
-
 Column::~Column()
 {
     align();
@@ -226,7 +214,7 @@ Column::~Column()
 
 int Column::textX() const
 {
-    return m_bullets ? m_x + kBulletSpace : m_x;
+    return m_x + kBulletSpace;
 }
 
 Column::Segment Column::segment(QWidget* control, CaptionColumns& columns, int firstColumn, int textLeft,
@@ -239,8 +227,7 @@ Column::Segment Column::segment(QWidget* control, CaptionColumns& columns, int f
 
 QCheckBox* Column::check(const CheckLine& line)
 {
-    if (m_bullets)
-        m_b.bullet(m_parent, m_x, m_y + (kCheckHeight - kBulletSize) / 2);
+    m_b.bullet(m_parent, m_x, m_y + (kCheckHeight - kBulletSize) / 2);
     QCheckBox* made = m_b.check(m_parent, textX(), m_y, line);
     auto* box = static_cast<CaptionCheckBox*>(made);
     m_lines.append(
@@ -251,8 +238,7 @@ QCheckBox* Column::check(const CheckLine& line)
 
 void Column::caption(const QString& text)
 {
-    if (m_bullets)
-        m_b.bullet(m_parent, m_x, m_y + (kLabelHeight - kBulletSize) / 2);
+    m_b.bullet(m_parent, m_x, m_y + (kLabelHeight - kBulletSize) / 2);
     auto* label = static_cast<CaptionLabel*>(m_b.label(m_parent, textX(), m_y, text));
     m_lines.append({segment(label, label->columns(), 0, 0, 0)});
     m_y += kCaptionStep;
@@ -260,8 +246,7 @@ void Column::caption(const QString& text)
 
 void Column::caption(const QString& name, const QString& description)
 {
-    if (m_bullets)
-        m_b.bullet(m_parent, m_x, m_y + (kLabelHeight - kBulletSize) / 2);
+    m_b.bullet(m_parent, m_x, m_y + (kLabelHeight - kBulletSize) / 2);
     auto* nameLabel = static_cast<CaptionLabel*>(m_b.label(m_parent, textX(), m_y, name));
     auto* descriptionLabel = static_cast<CaptionLabel*>(m_b.label(m_parent, textX(), m_y, description));
     m_lines.append({segment(nameLabel, nameLabel->columns(), 0, 0, 0),

@@ -80,8 +80,6 @@ public:
     Row& box(const char* name, int width, QString CompileSettings::*field);
     Row& button(const char* name, const QString& caption, int width, BoxButton role = BoxButton::None);
     Row& label(const QString& text);
-    Row& moveTo(int x);
-    Row& space(int width);
 
 private:
     QButtonGroup* group(const char* name, const QStringList& captions, int selected);
@@ -92,15 +90,14 @@ private:
     QList<QLabel*> m_captions; // the labels of the caption line above
 };
 
-// Lines placed from top to bottom, each check-box line and caption line with a bullet at its left when
-// the column has bullets. The parts of the captions (see CaptionParts) line up in columns shared by all
-// of its lines, once the lines are all made: align() places them, and is run at the latest when the
-// column goes.
+// Lines placed from top to bottom, each check-box line and caption line with a bullet at its left. The parts
+// of the captions (see CaptionParts) line up in columns shared by all of its lines, once the lines are all
+// made: align() places them, and is run at the latest when the column goes.
 class Column
 {
 public:
-    Column(FormBuilder& builder, QWidget* parent, int x, int y, bool bullets = true)
-        : m_b(builder), m_parent(parent), m_x(x), m_y(y), m_bullets(bullets)
+    Column(FormBuilder& builder, QWidget* parent, int x, int y)
+        : m_b(builder), m_parent(parent), m_x(x), m_y(y)
     {
     }
     ~Column();
@@ -134,7 +131,6 @@ private:
     QWidget* m_parent;
     int m_x;
     int m_y;
-    bool m_bullets;
     QList<Line> m_lines;
     bool m_aligned = true;
 };

@@ -1,6 +1,5 @@
 #include "lifecycle.h"
 
-#include "form1.h"
 #include "form6.h"
 #include "pathlines.h"
 
@@ -17,11 +16,11 @@ namespace vbc {
 
 namespace {
 
-PathSettings readPathBoxes(const Form1& form)
+PathSettings readPathBoxes(const FormFields& fields)
 {
     PathSettings paths;
     for (const PathLine& line : PathLines())
-        paths.*line.kept = form.fields().box(line.field)->text();
+        paths.*line.kept = fields.box(line.field)->text();
     return paths;
 }
 
@@ -33,20 +32,20 @@ std::function<void()>& programEnd()
 
 } // namespace
 
-void LoadPathsIntoWindow(Form1& form)
+void LoadPathsIntoWindow(const WindowParts& parts)
 {
     // The boxes' design texts stand wherever the file gives no usable line.
-    PathSettings paths = readPathBoxes(form);
-    LoadPaths(form.services().programFolder, paths);
+    PathSettings paths = readPathBoxes(parts.fields);
+    LoadPaths(parts.services.programFolder, paths);
     for (const PathLine& line : PathLines())
-        form.fields().box(line.field)->setText(paths.*line.kept);
+        parts.fields.box(line.field)->setText(paths.*line.kept);
 }
 
-void RunExitSequence(Form1& form)
+void RunExitSequence(const WindowParts& parts)
 {
     QString error;
-    if (!SavePaths(form.services().programFolder, readPathBoxes(form), &error))
-        form.services().messages.ShowMessage(QStringLiteral("The paths were not saved: %1").arg(error));
+    if (!SavePaths(parts.services.programFolder, readPathBoxes(parts.fields), &error))
+        parts.services.messages.ShowMessage(QStringLiteral("The paths were not saved: %1").arg(error));
 
     // From here the credits window alone decides when the program ends; the main window closing
     // must not end it first.

@@ -3,7 +3,6 @@
 #include "controls.h"
 #include "filedialog.h"
 #include "files.h"
-#include "form1.h"
 #include "form2.h"
 #include "gamefilter.h"
 #include "pathlines.h"
@@ -44,11 +43,11 @@ const FilePicker kFilePickers[] = {
 
 constexpr qsizetype kMapExtensionLength = 4; // ".map"
 
-template <typename Handler> void onClick(Form1& form, QAbstractButton* button, Handler handler)
+template <typename Handler> void onClick(QWidget& window, QAbstractButton* button, Handler handler)
 {
     if (!button)
         TableFault("Pickers", "a picker's button was not made");
-    QObject::connect(button, &QAbstractButton::clicked, &form, handler);
+    QObject::connect(button, &QAbstractButton::clicked, &window, handler);
 }
 
 void setInitialFolderFrom(FileDialog& dialog, const QLineEdit& box)
@@ -58,11 +57,11 @@ void setInitialFolderFrom(FileDialog& dialog, const QLineEdit& box)
 }
 
 // Shows the dialog with the given filter; false when the user cancelled.
-bool pickFile(FileDialog& dialog, Form1& form, const char* filter)
+bool pickFile(FileDialog& dialog, QWidget& window, const char* filter)
 {
     dialog.setFileName(QString());
     dialog.setFilter(QLatin1String(filter));
-    dialog.ShowOpen(&form);
+    dialog.ShowOpen(&window);
     return !dialog.fileName().isEmpty();
 }
 
@@ -74,9 +73,11 @@ QString mapNameOf(const QString& fileTitle)
     return fileTitle.chopped(kMapExtensionLength);
 }
 
-void installFilePicker(Form1& form, FileDialog& dialog, const FilePicker& picker)
+// Returns what dropping a map on the window does when the picker takes maps, else nothing.
+std::function<void(const QString&)> installFilePicker(const WindowParts& parts, FileDialog& dialog,
+                                                      const FilePicker& picker)
 {
-    const FormFields& fields = form.fields();
+    const FormFields& fields = parts.fields;
     const FormFields::Text& text = fields.text(picker.field);
     QLineEdit* initialFolder = picker.initialFolder ? fields.box(picker.initialFolder) : nullptr;
     QLabel* mapName = picker.setsMapName ? fields.mapName : nullptr;
@@ -89,40 +90,42 @@ void installFilePicker(Form1& form, FileDialog& dialog, const FilePicker& picker
         if (initialFolder)
             setInitialFolderFrom(dialog, *initialFolder);
     };
-    onClick(form, text.picker, [&form, &dialog, picker, prepare, take]() {
+    QWidget& window = parts.window;
+    onClick(window, text.picker, [&window, &dialog, picker, prepare, take]() {
         prepare();
-        if (pickFile(dialog, form, picker.filter))
+        if (pickFile(dialog, window, picker.filter))
             take();
     });
+    if (!picker.setsMapName)
+        return {};
     // A map dropped on the window is taken as if picked here, leaving the dialog as that pick would.
-    if (picker.setsMapName) {
-        form.setMapDrop([&dialog, picker, prepare, take](const QString& map) {
-            prepare();
-            dialog.setFilter(QLatin1String(picker.filter));
-            dialog.Choose(map);
-            take();
-        });
-    }
+    return [&dialog, picker, prepare, take](const QString& map) {
+        prepare();
+        dialog.setFilter(QLatin1String(picker.filter));
+        dialog.Choose(map);
+        take();
+    };
 }
 
 // List1 shows the titles and List2 holds the full paths, row for row; every change keeps them in step.
-void installWadList(Form1& form, FileDialog& dialog)
+void installWadList(const WindowParts& parts, FileDialog& dialog)
 {
-    const FormFields::WadList& list = form.fields().wadList;
+    QWidget& window = parts.window;
+    const FormFields::WadList& list = parts.fields.wadList;
     QListWidget* titles = list.titles;
     QListWidget* paths = list.paths;
-    QLineEdit* wadFolder = form.fields().box(&S::WadFilesFolder);
+    QLineEdit* wadFolder = parts.fields.box(&S::WadFilesFolder);
 
-    onClick(form, list.add, [&form, &dialog, titles, paths, wadFolder]() {
+    onClick(window, list.add, [&window, &dialog, titles, paths, wadFolder]() {
         setInitialFolderFrom(dialog, *wadFolder);
-        if (!pickFile(dialog, form, "Wad File(*.wad)|*.wad"))
+        if (!pickFile(dialog, window, "Wad File(*.wad)|*.wad"))
             return;
         if (ListContains(*titles, dialog.fileTitle()))
             return;
         titles->addItem(dialog.fileTitle());
         paths->addItem(dialog.fileName());
     });
-    onClick(form, list.remove, [titles, paths]() {
+    onClick(window, list.remove, [titles, paths]() {
         if (titles->count() == 0)
             return;
         const QList<QListWidgetItem*> selected = titles->selectedItems();
@@ -134,40 +137,41 @@ void installWadList(Form1& form, FileDialog& dialog)
         titles->clearSelection();
         titles->setCurrentItem(nullptr);
     });
-    onClick(form, list.clear, [titles, paths]() {
+    onClick(window, list.clear, [titles, paths]() {
         titles->clear();
         paths->clear();
     });
 }
 
-void installFolderPickers(Form1& form)
+void installFolderPickers(const WindowParts& parts)
 {
     // "Ok" answers with the tag of the line that opened the picker.
-    const Form2::Answer answer = [&form](const QString& tag, const QString& folder) {
+    const Form2::Answer answer = [fields = &parts.fields](const QString& tag, const QString& folder) {
         for (const PathLine& line : PathLines()) {
             if (line.folderTag && tag == QLatin1String(line.folderTag))
-                form.fields().box(line.field)->setText(folder);
+                fields->box(line.field)->setText(folder);
         }
     };
+    QWidget& window = parts.window;
     auto picker = QSharedPointer<QPointer<Form2>>::create();
     for (const PathLine& line : PathLines()) {
         if (!line.folderTag)
             continue;
-        onClick(form, form.fields().text(line.field).picker, [&form, picker, answer, line]() {
+        onClick(window, parts.fields.text(line.field).picker, [&window, picker, answer, line]() {
             // A picker already closed may still await its deletion: open a fresh one.
             if (!*picker || !(*picker)->isVisible())
-                *picker = new Form2(form, answer);
+                *picker = new Form2(window, answer);
             Form2* form2 = *picker;
             form2->setEnabled(true);
             form2->show();
-            form.setEnabled(false);
+            window.setEnabled(false);
             form2->setTag(QLatin1String(line.folderTag));
             form2->setWindowTitle(QLatin1String(line.folderCaption));
         });
     }
 }
 
-void openInEditor(Form1& form, const QString& file)
+void openInEditor(Services& services, const QString& file)
 {
     if (!IsFilledIn(file) || !FileExists(file))
         return;
@@ -178,16 +182,17 @@ void openInEditor(Form1& form, const QString& file)
     request.nativeArguments = file;
     request.style = WindowStyle::NormalWithFocus;
     QString error;
-    if (!form.services().launcher.LaunchCommand(request, &error))
-        form.services().messages.ShowMessage(error);
+    if (!services.launcher.LaunchCommand(request, &error))
+        services.messages.ShowMessage(error);
 }
 
-void installEditorButtons(Form1& form)
+void installEditorButtons(const WindowParts& parts)
 {
-    for (const FormFields::Text& text : form.fields().texts) {
+    for (const FormFields::Text& text : parts.fields.texts) {
         if (!text.editor)
             continue;
-        onClick(form, text.editor, [&form, box = text.box]() { openInEditor(form, box->text()); });
+        onClick(parts.window, text.editor,
+                [services = &parts.services, box = text.box]() { openInEditor(*services, box->text()); });
     }
 }
 
@@ -213,15 +218,19 @@ bool ListContains(const QListWidget& list, const QString& text)
     return false;
 }
 
-void InstallPickers(Form1& form)
+std::function<void(const QString&)> InstallPickers(const WindowParts& parts)
 {
     // One dialog for every picker, so that each opens where the last one left off.
-    auto* dialog = new FileDialog(&form);
-    for (const FilePicker& picker : kFilePickers)
-        installFilePicker(form, *dialog, picker);
-    installWadList(form, *dialog);
-    installFolderPickers(form);
-    installEditorButtons(form);
+    auto* dialog = new FileDialog(&parts.window);
+    std::function<void(const QString&)> mapDrop;
+    for (const FilePicker& picker : kFilePickers) {
+        if (auto drop = installFilePicker(parts, *dialog, picker))
+            mapDrop = std::move(drop);
+    }
+    installWadList(parts, *dialog);
+    installFolderPickers(parts);
+    installEditorButtons(parts);
+    return mapDrop;
 }
 
 } // namespace vbc

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "windowparts.h"
+
 #include <QString>
+
+#include <functional>
 
 class QListWidget;
 class QMimeData;
 
 namespace vbc {
-
-class Form1;
 
 // True when some item of the list equals the text exactly (case-sensitive, untrimmed).
 bool ListContains(const QListWidget& list, const QString& text);
@@ -17,7 +19,8 @@ bool ListContains(const QListWidget& list, const QString& text);
 QString DroppedMap(const QMimeData& data);
 
 // Wires the file pickers, the wad list, the folder picker and the E buttons into the main window, from the
-// records its builder made.
-void InstallPickers(Form1& form);
+// records its builder made. Returns what a map file dropped on the window does: it is taken as the map
+// picker would take it.
+std::function<void(const QString& map)> InstallPickers(const WindowParts& parts);
 
 } // namespace vbc
