@@ -127,16 +127,11 @@ QString uncarriedName(const CompileSettings& s, const QString& programFolder)
 // selected, the wad configuration's name.
 QStringList typedTexts(const ToolSwitch& row, const CompileSettings& s)
 {
-    switch (row.kind) {
-    case ToolSwitch::Kind::Trimmed:
-    case ToolSwitch::Kind::Untrimmed:
-    case ToolSwitch::Kind::Components:
-        return (s.*row.value).custom ? (s.*row.value).texts : QStringList();
-    case ToolSwitch::Kind::Text:
-        return {s.*row.text};
-    default:
-        return {};
-    }
+    if (const auto* value = std::get_if<ValueSwitch>(&row))
+        return (s.*value->field).custom ? (s.*value->field).texts : QStringList();
+    if (const auto* text = std::get_if<TextSwitch>(&row))
+        return {s.*text->field};
+    return {};
 }
 
 // The refusal for the first typed text of the tool lines that holds a character the command interpreter
@@ -159,7 +154,7 @@ QString interpretedText(const CompileSettings& s)
                     continue;
                 return QStringLiteral("The value of %1 holds the character %2, which the command interpreter "
                                       "would act on instead of passing it to the tool:\n%3")
-                    .arg(row.switchWord(), *held, text);
+                    .arg(SwitchWord(row), *held, text);
             }
         }
     }

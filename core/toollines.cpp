@@ -8,27 +8,13 @@ namespace vbc {
 namespace {
 
 using S = CompileSettings;
-using K = ToolSwitch::Kind;
+using Form = ValueSwitch::Form;
 
-ToolSwitch flag(bool S::*field, const char* option)
+// Calls the one of `visitors` that takes the row's kind.
+template <typename... Visitors> struct Visit : Visitors...
 {
-    return {K::Flag, option, field};
-}
-
-ToolSwitch value(K kind, CustomValue S::*field, const char* option)
-{
-    return {kind, option, nullptr, field};
-}
-
-ToolSwitch file(QString S::*field, const char* option, K kind = K::File)
-{
-    return {kind, option, nullptr, nullptr, field};
-}
-
-ToolSwitch choice(ChoiceField field, QList<const char*> texts)
-{
-    return {K::Choice, "", nullptr, nullptr, nullptr, field, std::move(texts)};
-}
+    using Visitors::operator()...;
+};
 
 QString quoted(const QString& path)
 {
@@ -38,39 +24,39 @@ QString quoted(const QString& path)
 // What one row adds to a line.
 QString written(const ToolSwitch& row, const CompileSettings& s)
 {
-    const QLatin1String option(row.option);
-    switch (row.kind) {
-    case K::Flag:
-        return s.*row.flag ? QString(option) : QString();
-    case K::Choice:
-        return QLatin1String(row.choices.value(row.choice.get(s), ""));
-    case K::Trimmed:
-    case K::Untrimmed:
-    case K::Components: {
-        const CustomValue& custom = s.*row.value;
-        if (!custom.custom)
-            return {};
-        if (row.kind == K::Untrimmed)
-            return option + custom.texts.value(0);
-        if (row.kind == K::Trimmed)
-            return option + TrimSpaces(custom.texts.value(0));
-        QStringList components;
-        for (const QString& text : custom.texts)
-            components << TrimSpaces(text);
-        return option + components.join(QLatin1Char(' '));
-    }
-    case K::File:
-        return WritesFileSwitch(s.*row.text) ? option + quoted(s.*row.text) : QString();
-    case K::Text:
-        return IsFilledIn(s.*row.text) ? option + s.*row.text : QString();
-    case K::WadIncludes: {
-        QString line;
-        for (const WadInclude& wad : s.WadIncludes)
-            line += option + quoted(wad.path);
-        return line;
-    }
-    }
-    return {};
+    return std::visit(
+        Visit{
+            [&](const FlagSwitch& r) { return s.*r.field ? QString::fromLatin1(r.option) : QString(); },
+            [&](const ChoiceSwitch& r) { return QString::fromLatin1(r.texts.value(r.field.get(s), "")); },
+            [&](const ValueSwitch& r) {
+                const CustomValue& custom = s.*r.field;
+                if (!custom.custom)
+                    return QString();
+                const QLatin1String option(r.option);
+                if (r.form == Form::Untrimmed)
+                    return option + custom.texts.value(0);
+                if (r.form == Form::Trimmed)
+                    return option + TrimSpaces(custom.texts.value(0));
+                QStringList components;
+                for (const QString& text : custom.texts)
+                    components << TrimSpaces(text);
+                return option + components.join(QLatin1Char(' '));
+            },
+            [&](const FileSwitch& r) {
+                return WritesFileSwitch(s.*r.field) ? QLatin1String(r.option) + quoted(s.*r.field)
+                                                    : QString();
+            },
+            [&](const TextSwitch& r) {
+                return IsFilledIn(s.*r.field) ? QLatin1String(r.option) + s.*r.field : QString();
+            },
+            [&](const WadIncludeSwitch& r) {
+                QString line;
+                for (const WadInclude& wad : s.WadIncludes)
+                    line += QLatin1String(r.option) + quoted(wad.path);
+                return line;
+            },
+        },
+        row);
 }
 
 QString switches(const QList<ToolSwitch>& table, const CompileSettings& s)
@@ -89,26 +75,33 @@ QString ToolName(Tool tool)
     return QString::fromLatin1(names[std::size_t(tool)]);
 }
 
-QString ToolSwitch::switchWord(int choiceIndex) const
+QString SwitchText(const ToolSwitch& row, int choiceIndex)
 {
-    const char* words = kind == Kind::Choice ? choices.value(choiceIndex, "") : option;
-    return QString::fromLatin1(words).trimmed().section(QLatin1Char(' '), 0, 0);
+    const char* text = std::visit(Visit{[&](const ChoiceSwitch& r) { return r.texts.value(choiceIndex, ""); },
+                                        [](const auto& r) { return r.option; }},
+                                  row);
+    return QString::fromLatin1(text).trimmed();
+}
+
+QString SwitchWord(const ToolSwitch& row, int choiceIndex)
+{
+    return SwitchText(row, choiceIndex).section(QLatin1Char(' '), 0, 0);
 }
 
 const QList<ToolSwitch>& CommonSwitchTable()
 {
     static const QList<ToolSwitch> table{
-        flag(&S::Chart, " -chart"),
-        flag(&S::Estimate, " -estimate"),
-        flag(&S::Verbose, " -verbose"),
-        flag(&S::NoInfo, " -noinfo"),
-        flag(&S::NoLog, " -nolog"),
-        choice(ChoiceOf<&S::Priority>(), {" -low", "", " -high"}),
-        value(K::Trimmed, &S::Threads, " -threads "),
-        choice(ChoiceOf<&S::DeveloperLevel>(),
-               {"", " -dev 1", " -dev 2", " -dev 3", " -dev 4", " -dev 5", " -dev 6"}),
-        value(K::Trimmed, &S::LightData, " -lightdata "),
-        value(K::Trimmed, &S::TexData, " -texdata "),
+        FlagSwitch{" -chart", &S::Chart},
+        FlagSwitch{" -estimate", &S::Estimate},
+        FlagSwitch{" -verbose", &S::Verbose},
+        FlagSwitch{" -noinfo", &S::NoInfo},
+        FlagSwitch{" -nolog", &S::NoLog},
+        ChoiceSwitch{ChoiceOf<&S::Priority>(), {" -low", "", " -high"}},
+        ValueSwitch{" -threads ", &S::Threads},
+        ChoiceSwitch{ChoiceOf<&S::DeveloperLevel>(),
+                     {"", " -dev 1", " -dev 2", " -dev 3", " -dev 4", " -dev 5", " -dev 6"}},
+        ValueSwitch{" -lightdata ", &S::LightData},
+        ValueSwitch{" -texdata ", &S::TexData},
     };
     return table;
 }
@@ -116,73 +109,70 @@ const QList<ToolSwitch>& CommonSwitchTable()
 const QList<ToolSwitch>& ToolSwitchTable(Tool tool)
 {
     static const QList<ToolSwitch> csg{
-        flag(&S::CsgNoClip, " -noclip"),
-        flag(&S::NoClipEconomy, " -noclipeconomy"),
-        flag(&S::CsgNoNullTex, " -nonulltex"),
-        flag(&S::NoSkyClip, " -noskyclip"),
-        flag(&S::NoWadTextures, " -nowadtextures"),
-        flag(&S::OnlyEnts, " -onlyents"),
-        flag(&S::WadAutoDetect, " -wadautodetect"),
-        value(K::Untrimmed, &S::BrushUnion, " -brushunion "),
-        choice(ChoiceOf<&S::ClipType>(), {"", " -cliptype smallest", " -cliptype normalized",
-                                          " -cliptype simple", " -cliptype precise"}),
-        value(K::Untrimmed, &S::Tiny, " -tiny "),
-        file(&S::HullFile, " -hullfile "),
-        file(&S::NullFile, " -nullfile "),
-        file(&S::WadCfgFile, " -wadcfgfile "),
-        file(&S::WadConfig, " -wadconfig ", K::Text),
-        {K::WadIncludes, " -wadinclude "},
+        FlagSwitch{" -noclip", &S::CsgNoClip},
+        FlagSwitch{" -noclipeconomy", &S::NoClipEconomy},
+        FlagSwitch{" -nonulltex", &S::CsgNoNullTex},
+        FlagSwitch{" -noskyclip", &S::NoSkyClip},
+        FlagSwitch{" -nowadtextures", &S::NoWadTextures},
+        FlagSwitch{" -onlyents", &S::OnlyEnts},
+        FlagSwitch{" -wadautodetect", &S::WadAutoDetect},
+        ValueSwitch{" -brushunion ", &S::BrushUnion, Form::Untrimmed},
+        ChoiceSwitch{
+            ChoiceOf<&S::ClipType>(),
+            {"", " -cliptype smallest", " -cliptype normalized", " -cliptype simple", " -cliptype precise"}},
+        ValueSwitch{" -tiny ", &S::Tiny, Form::Untrimmed},
+        FileSwitch{" -hullfile ", &S::HullFile},
+        FileSwitch{" -nullfile ", &S::NullFile},
+        FileSwitch{" -wadcfgfile ", &S::WadCfgFile},
+        TextSwitch{" -wadconfig ", &S::WadConfig},
+        WadIncludeSwitch{" -wadinclude "},
     };
     static const QList<ToolSwitch> bsp{
-        flag(&S::LeakOnly, " -leakonly"),
-        flag(&S::NoOpt, " -noopt"),
-        flag(&S::BspNoClip, " -noclip"),
-        flag(&S::NoFill, " -nofill"),
-        flag(&S::BspNoNullTex, " -nonulltex"),
-        flag(&S::NoTJunc, " -notjunc"),
-        value(K::Trimmed, &S::MaxNodeSize, " -maxnodesize "),
-        value(K::Trimmed, &S::SubDivide, " -subdivide "),
+        FlagSwitch{" -leakonly", &S::LeakOnly},         FlagSwitch{" -noopt", &S::NoOpt},
+        FlagSwitch{" -noclip", &S::BspNoClip},          FlagSwitch{" -nofill", &S::NoFill},
+        FlagSwitch{" -nonulltex", &S::BspNoNullTex},    FlagSwitch{" -notjunc", &S::NoTJunc},
+        ValueSwitch{" -maxnodesize ", &S::MaxNodeSize}, ValueSwitch{" -subdivide ", &S::SubDivide},
     };
     static const QList<ToolSwitch> vis{
-        choice(ChoiceOf<&S::VisLevel>(), {" -fast", "", " -full"}),
-        value(K::Trimmed, &S::MaxDistance, " -maxdistance "),
+        ChoiceSwitch{ChoiceOf<&S::VisLevel>(), {" -fast", "", " -full"}},
+        ValueSwitch{" -maxdistance ", &S::MaxDistance},
     };
     static const QList<ToolSwitch> rad{
-        flag(&S::Circus, " -circus"),
-        flag(&S::CustomShadow, " -customshadowwithbounce"),
-        flag(&S::Dump, " -dump"),
-        flag(&S::Incremental, " -incremental"),
-        flag(&S::NoDiffuse, " -nodiffuse"),
-        flag(&S::NoDynBounce, " -nodynbounce"),
-        flag(&S::NoLerp, " -nolerp"),
-        flag(&S::NoMatrix, " -nomatrix"),
-        flag(&S::NoOpaque, " -nopaque"),
-        flag(&S::NoSkyFix, " -noskyfix"),
-        flag(&S::NoSpotPoints, " -nospotpoints"),
-        flag(&S::RGBTransfers, " -rgbtransfers"),
-        flag(&S::Sparse, " -sparse"),
-        flag(&S::NoTexScale, " -notexscale"),
-        choice(ChoiceOf<&S::RadQuality>(), {"", " -extra"}),
-        value(K::Trimmed, &S::Bounce, " -bounce "),
-        value(K::Trimmed, &S::Chop, " -chop "),
-        value(K::Trimmed, &S::DLight, " -dlight "),
-        value(K::Trimmed, &S::DScale, " -dscale "),
-        value(K::Trimmed, &S::Fade, " -fade "),
-        value(K::Trimmed, &S::FallOff, " -falloff "),
-        value(K::Trimmed, &S::Gamma, " -gamma "),
-        value(K::Trimmed, &S::MaxLight, " -maxlight "),
-        value(K::Trimmed, &S::Scale, " -scale "),
-        value(K::Trimmed, &S::TexChop, " -texchop "),
-        value(K::Trimmed, &S::Sky, " -sky "),
-        value(K::Trimmed, &S::Smooth, " -smooth "),
-        value(K::Components, &S::Ambient, " -ambient "),
-        value(K::Components, &S::ColourGamma, " -colourgamma "),
-        value(K::Components, &S::ColourJitter, " -colourjitter "),
-        value(K::Components, &S::ColourScale, " -colourscale "),
-        value(K::Components, &S::Jitter, " -jitter "),
-        value(K::Components, &S::SoftLight, " -softlight "),
-        value(K::Trimmed, &S::Coring, " -coring "),
-        file(&S::LightsFile, " -lights "),
+        FlagSwitch{" -circus", &S::Circus},
+        FlagSwitch{" -customshadowwithbounce", &S::CustomShadow},
+        FlagSwitch{" -dump", &S::Dump},
+        FlagSwitch{" -incremental", &S::Incremental},
+        FlagSwitch{" -nodiffuse", &S::NoDiffuse},
+        FlagSwitch{" -nodynbounce", &S::NoDynBounce},
+        FlagSwitch{" -nolerp", &S::NoLerp},
+        FlagSwitch{" -nomatrix", &S::NoMatrix},
+        FlagSwitch{" -nopaque", &S::NoOpaque},
+        FlagSwitch{" -noskyfix", &S::NoSkyFix},
+        FlagSwitch{" -nospotpoints", &S::NoSpotPoints},
+        FlagSwitch{" -rgbtransfers", &S::RGBTransfers},
+        FlagSwitch{" -sparse", &S::Sparse},
+        FlagSwitch{" -notexscale", &S::NoTexScale},
+        ChoiceSwitch{ChoiceOf<&S::RadQuality>(), {"", " -extra"}},
+        ValueSwitch{" -bounce ", &S::Bounce},
+        ValueSwitch{" -chop ", &S::Chop},
+        ValueSwitch{" -dlight ", &S::DLight},
+        ValueSwitch{" -dscale ", &S::DScale},
+        ValueSwitch{" -fade ", &S::Fade},
+        ValueSwitch{" -falloff ", &S::FallOff},
+        ValueSwitch{" -gamma ", &S::Gamma},
+        ValueSwitch{" -maxlight ", &S::MaxLight},
+        ValueSwitch{" -scale ", &S::Scale},
+        ValueSwitch{" -texchop ", &S::TexChop},
+        ValueSwitch{" -sky ", &S::Sky},
+        ValueSwitch{" -smooth ", &S::Smooth},
+        ValueSwitch{" -ambient ", &S::Ambient, Form::Components},
+        ValueSwitch{" -colourgamma ", &S::ColourGamma, Form::Components},
+        ValueSwitch{" -colourjitter ", &S::ColourJitter, Form::Components},
+        ValueSwitch{" -colourscale ", &S::ColourScale, Form::Components},
+        ValueSwitch{" -jitter ", &S::Jitter, Form::Components},
+        ValueSwitch{" -softlight ", &S::SoftLight, Form::Components},
+        ValueSwitch{" -coring ", &S::Coring},
+        FileSwitch{" -lights ", &S::LightsFile},
     };
     static const QList<ToolSwitch>* const tables[] = {&csg, &bsp, &vis, &rad};
     return *tables[std::size_t(tool)];
@@ -203,30 +193,21 @@ QList<SwitchSample> SwitchSamples(Tool tool)
         samples.append({arguments.first(), arguments});
     };
     for (const ToolSwitch& row : CommonSwitchTable() + ToolSwitchTable(tool)) {
-        const QString option = QString::fromLatin1(row.option);
-        switch (row.kind) {
-        case K::Flag:
-            add(option);
-            break;
-        case K::Choice:
-            for (const char* choice : row.choices)
-                add(QString::fromLatin1(choice));
-            break;
-        case K::Trimmed:
-        case K::Untrimmed:
-        case K::Components: {
-            QStringList values;
-            for (const QString& text : (start.*row.value).texts)
-                values << TrimSpaces(text);
-            add(option, values);
-            break;
-        }
-        case K::File:
-        case K::Text:
-        case K::WadIncludes:
-            add(option, {QStringLiteral("sample")});
-            break;
-        }
+        std::visit(Visit{
+                       [&](const FlagSwitch& r) { add(QLatin1String(r.option)); },
+                       [&](const ChoiceSwitch& r) {
+                           for (const char* text : r.texts)
+                               add(QLatin1String(text));
+                       },
+                       [&](const ValueSwitch& r) {
+                           QStringList values;
+                           for (const QString& text : (start.*r.field).texts)
+                               values << TrimSpaces(text);
+                           add(QLatin1String(r.option), values);
+                       },
+                       [&](const auto& r) { add(QLatin1String(r.option), {QStringLiteral("sample")}); },
+                   },
+                   row);
     }
     return samples;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <array>
+#include <variant>
 
 namespace vbc {
 
@@ -37,31 +38,66 @@ template <auto Field> ChoiceField ChoiceOf()
             [](CompileSettings& s, int index) { s.*Field = Enum(index); }};
 }
 
-// One switch of the tool lines and the setting that writes it. The lines are composed from these rows
-// alone, in their order; the window reads from the same rows which switch each control writes.
-struct ToolSwitch
-{
-    enum class Kind {
-        Flag,        // written when the check box is ticked
-        Choice,      // the text of the selected option button, often none
-        Trimmed,     // a custom value, its outer spaces removed
-        Untrimmed,   // a custom value as it stands
-        Components,  // a custom value of several texts, each trimmed, one space between
-        File,        // a path in quotes, written only for a file that exists
-        Text,        // a text as it stands, written when filled in
-        WadIncludes, // one switch for each wad in the list
-    };
-    Kind kind;
-    const char* option; // with its blanks: " -chart", " -threads "; unused for a choice
-    bool CompileSettings::*flag = nullptr;
-    CustomValue CompileSettings::*value = nullptr;
-    QString CompileSettings::*text = nullptr;
-    ChoiceField choice{};
-    QList<const char*> choices{}; // a choice's text for each option button
+// One switch of the tool lines and the setting that writes it, one struct per kind. The lines are
+// composed from these rows alone, in their order; the window reads from the same rows which switch each
+// control writes. `option` holds its blanks: " -chart", " -threads ".
 
-    // The switch alone, as a tool's usage lists it: "-threads". For a choice, that of one button.
-    QString switchWord(int choiceIndex = 0) const;
+// Written when the check box is ticked.
+struct FlagSwitch
+{
+    const char* option;
+    bool CompileSettings::*field;
 };
+
+// The text of the selected option button, often none.
+struct ChoiceSwitch
+{
+    ChoiceField field;
+    QList<const char*> texts; // for each option button
+};
+
+// A custom value, written while custom is selected.
+struct ValueSwitch
+{
+    enum class Form {
+        Trimmed,    // its outer spaces removed
+        Untrimmed,  // as it stands
+        Components, // several texts, each trimmed, one space between
+    };
+    const char* option;
+    CustomValue CompileSettings::*field;
+    Form form = Form::Trimmed;
+};
+
+// A path in quotes, written only for a file that exists.
+struct FileSwitch
+{
+    const char* option;
+    QString CompileSettings::*field;
+};
+
+// A text as it stands, written when filled in.
+struct TextSwitch
+{
+    const char* option;
+    QString CompileSettings::*field;
+};
+
+// One switch for each wad in the list.
+struct WadIncludeSwitch
+{
+    const char* option;
+};
+
+using ToolSwitch =
+    std::variant<FlagSwitch, ChoiceSwitch, ValueSwitch, FileSwitch, TextSwitch, WadIncludeSwitch>;
+
+// What a control of the row writes, without the blanks around it: "-threads", "-cliptype smallest"; for
+// a choice, what the button `choiceIndex` writes.
+QString SwitchText(const ToolSwitch& row, int choiceIndex = 0);
+
+// The switch alone, as a tool's usage lists it: "-threads". For a choice, that of one button.
+QString SwitchWord(const ToolSwitch& row, int choiceIndex = 0);
 
 // The switches of the lines: those shared by all four tools, then each tool's own.
 const QList<ToolSwitch>& CommonSwitchTable();

@@ -430,10 +430,10 @@ void TestCore::switchWords()
     CompileSettings everything;
     for (Tool tool : kTools) {
         for (const ToolSwitch& row : CommonSwitchTable() + ToolSwitchTable(tool)) {
-            if (row.flag)
-                everything.*row.flag = true;
-            if (row.value)
-                (everything.*row.value).custom = true;
+            if (const auto* flag = std::get_if<FlagSwitch>(&row))
+                everything.*flag->field = true;
+            if (const auto* value = std::get_if<ValueSwitch>(&row))
+                (everything.*value->field).custom = true;
         }
     }
     everything.HullFile = QCoreApplication::applicationFilePath();
@@ -443,22 +443,24 @@ void TestCore::switchWords()
     const QString toolLines[] = {lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine};
     for (Tool tool : kTools) {
         for (const ToolSwitch& row : CommonSwitchTable() + ToolSwitchTable(tool)) {
-            for (int index = 0; index < std::max<int>(1, int(row.choices.size())); ++index) {
-                const QString word = row.switchWord(index);
-                if (row.kind == ToolSwitch::Kind::Choice && QLatin1String(row.choices[index]).isEmpty()) {
+            const auto* choice = std::get_if<ChoiceSwitch>(&row);
+            for (int index = 0; index < (choice ? int(choice->texts.size()) : 1); ++index) {
+                const QString word = SwitchWord(row, index);
+                if (choice && QLatin1String(choice->texts[index]).isEmpty()) {
                     QVERIFY(word.isEmpty());
                     continue;
                 }
                 QVERIFY2(QRegularExpression(QStringLiteral("^-[a-z]+$")).match(word).hasMatch(),
                          qPrintable(word));
-                if (row.kind != ToolSwitch::Kind::Choice && row.kind != ToolSwitch::Kind::File)
+                if (!choice && !std::holds_alternative<FileSwitch>(row))
                     QVERIFY2(toolLines[std::size_t(tool)].contains(u' ' + word + u' ') ||
                                  toolLines[std::size_t(tool)].contains(u' ' + word + u'"'),
                              qPrintable(ToolName(tool) + u' ' + word));
             }
         }
     }
-    QCOMPARE(CommonSwitchTable()[7].switchWord(3), QStringLiteral("-dev"));
+    QCOMPARE(SwitchWord(CommonSwitchTable()[7], 3), QStringLiteral("-dev"));
+    QCOMPARE(SwitchText(CommonSwitchTable()[7], 3), QStringLiteral("-dev 3"));
 }
 
 void TestCore::namesReachToolsWhole_data()

@@ -32,6 +32,15 @@ template <typename Matches> std::pair<const ToolSwitch*, QList<Tool>> findSwitch
     return {nullptr, {}};
 }
 
+// Picks the row of kind `Row` that writes the setting `field`.
+template <typename Row, typename Field> auto writing(Field field)
+{
+    return [field](const ToolSwitch& r) {
+        const auto* row = std::get_if<Row>(&r);
+        return row && row->field == field;
+    };
+}
+
 QString toolNames(const QList<Tool>& tools)
 {
     QStringList names;
@@ -87,10 +96,9 @@ SwitchTips::SwitchTips(const FormFields& fields, QTabWidget& tabs) : m_tabs(tabs
     static const std::pair<bool CompileSettings::*, Tool> runs[] = {
         {&CompileSettings::PerformVis, Tool::Vis}, {&CompileSettings::PerformRad, Tool::Rad}};
     for (const auto& [field, box] : fields.flags) {
-        const auto [row, tools] =
-            findSwitch([field = field](const ToolSwitch& r) { return r.flag == field; });
+        const auto [row, tools] = findSwitch(writing<FlagSwitch>(field));
         if (row)
-            add(box, tools, QString::fromLatin1(row->option).trimmed());
+            add(box, tools, *row);
         for (const auto& [runField, tool] : runs) {
             if (field == runField)
                 box->setToolTip(QStringLiteral("Runs %1 on the map").arg(ToolName(tool)));
@@ -98,43 +106,52 @@ SwitchTips::SwitchTips(const FormFields& fields, QTabWidget& tabs) : m_tabs(tabs
     }
     for (const auto& [field, group] : fields.choices) {
         const auto [row, tools] = findSwitch([get = field.get](const ToolSwitch& r) {
-            return r.kind == ToolSwitch::Kind::Choice && r.choice.get == get;
+            const auto* choice = std::get_if<ChoiceSwitch>(&r);
+            return choice && choice->field.get == get;
         });
         if (!row)
             continue;
         for (QAbstractButton* button : group->buttons())
-            add(button, tools, QString::fromLatin1(row->choices.value(group->id(button), "")).trimmed());
+            add(button, tools, *row, group->id(button));
     }
     for (const FormFields::Pair& pair : fields.pairs) {
-        const auto [row, tools] =
-            findSwitch([field = pair.field](const ToolSwitch& r) { return r.value == field; });
+        const auto [row, tools] = findSwitch(writing<ValueSwitch>(pair.field));
         if (!row || !pair.custom->group())
             continue;
         const QList<QWidget*> captions(pair.captions.begin(), pair.captions.end());
         for (QAbstractButton* button : pair.custom->group()->buttons()) {
-            const bool custom = button == pair.custom;
-            add(button, tools, custom ? QString::fromLatin1(row->option).trimmed() : QString(),
-                row->switchWord(), custom ? captions : QList<QWidget*>());
+            // The default writes nothing, and its tooltip still gives the tool's own default.
+            if (button == pair.custom)
+                add(button, tools, *row, 0, captions);
+            else
+                addTip(button, tools, QString(), SwitchWord(*row), {});
         }
     }
     for (const FormFields::Text& text : fields.texts) {
-        const auto [row, tools] =
-            findSwitch([field = text.field](const ToolSwitch& r) { return r.text == field; });
+        auto [row, tools] = findSwitch(writing<FileSwitch>(text.field));
+        if (!row)
+            std::tie(row, tools) = findSwitch(writing<TextSwitch>(text.field));
         if (row)
-            add(text.box, tools, QString::fromLatin1(row->option).trimmed());
+            add(text.box, tools, *row);
     }
     if (fields.wadList.titles) {
         const auto [row, tools] =
-            findSwitch([](const ToolSwitch& r) { return r.kind == ToolSwitch::Kind::WadIncludes; });
-        add(fields.wadList.titles, tools, QString::fromLatin1(row->option).trimmed());
+            findSwitch([](const ToolSwitch& r) { return std::holds_alternative<WadIncludeSwitch>(r); });
+        if (row)
+            add(fields.wadList.titles, tools, *row);
     }
 }
 
-void SwitchTips::add(QWidget* control, const QList<Tool>& tools, const QString& written, const QString& word,
+void SwitchTips::add(QWidget* control, const QList<Tool>& tools, const ToolSwitch& row, int choiceIndex,
                      const QList<QWidget*>& markedWith)
 {
-    const QString switchWord = word.isEmpty() ? written.section(u' ', 0, 0) : word;
-    m_tips.append({control, tools, written, switchWord, markedWith});
+    addTip(control, tools, SwitchText(row, choiceIndex), SwitchWord(row, choiceIndex), markedWith);
+}
+
+void SwitchTips::addTip(QWidget* control, const QList<Tool>& tools, const QString& written,
+                        const QString& word, const QList<QWidget*>& markedWith)
+{
+    m_tips.append({control, tools, written, word, markedWith});
     for (QWidget* widget : QList<QWidget*>{control} + markedWith) {
         m_palettes.insert(widget, widget->palette());
         widget->setToolTip(describe(tools, written));
@@ -163,7 +180,7 @@ void SwitchTips::show(const InstalledTools& installed)
                                .arg(ToolName(tool), given);
         }
 
-        const QString word = tip.written.section(u' ', 0, 0);
+        const QString& word = tip.word;
         QStringList rejecting;
         for (Tool tool : tip.tools) {
             if (tip.written.isEmpty() || installed.accepts(tool, word))

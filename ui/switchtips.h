@@ -36,13 +36,16 @@ private:
     {
         QWidget* control;
         QList<Tool> tools;
-        QString written;            // the switch as the line carries it, "-dev 3"; empty where it writes none
-        QString word;               // the switch whose default the tip gives, also for a Default button
+        QString written; // the switch as the line carries it, "-dev 3"; empty where it writes none
+        QString word;    // the switch alone: whose default the tip gives, also for a Default button
         QList<QWidget*> markedWith; // marked along with the control: the captions of its row
     };
 
-    void add(QWidget* control, const QList<Tool>& tools, const QString& written, const QString& word = {},
+    // The tip of a control that writes what `row` (or its button `choiceIndex`) writes.
+    void add(QWidget* control, const QList<Tool>& tools, const ToolSwitch& row, int choiceIndex = 0,
              const QList<QWidget*>& markedWith = {});
+    void addTip(QWidget* control, const QList<Tool>& tools, const QString& written, const QString& word,
+                const QList<QWidget*>& markedWith);
     void mark(QWidget* control, bool marked);
     void markTabs(const QList<std::pair<QWidget*, QString>>& refusals, const InstalledTools& installed);
 
