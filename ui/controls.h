@@ -17,8 +17,9 @@ QString ElementName(const char* array, int index);
 // so it stops at once and names what is wrong.
 [[noreturn]] void TableFault(const char* what, const char* fault);
 
-// Places and sizes of the windows are given in twips, 15 to the pixel at 96 dots per inch; these are the
-// one way they become pixels.
+// The windows' sizes and the places of the controls drawn from their design are given in twips, 15 to the
+// pixel at 96 dots per inch, and become pixels here; the tabs' rows and columns, which the builder lays
+// out from their captions, are placed in pixels.
 inline constexpr int kTwipsPerPixel = 15;
 
 // A place within a window's client area in twips.

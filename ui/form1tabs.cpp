@@ -17,7 +17,8 @@ namespace {
 using S = CompileSettings;
 
 // clang-format off
-// Captions are kept whole, blanks included: the blanks line the descriptions up in columns.
+// Captions are kept whole, blanks included: runs of two or more blanks part a caption into the name,
+// description and default that its column lines up.
 const CheckLine kGeneralChecks[] = {
     {"Check1(0)", "Chart           (Display bsp statitics)                                      (Default Off)", &S::Chart},
     {"Check1(1)", "Estimate      (Display estimated time during compile)          (Default On)", &S::Estimate},
