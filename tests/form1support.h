@@ -39,7 +39,7 @@ inline void Reveal(QWidget* control)
 inline QWidget* Page(const Form1& form, const QString& path)
 {
     QWidget* page = nullptr;
-    const QTabWidget* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    const QTabWidget* tabs = Find<QTabWidget>(form, QStringLiteral("SSTab1"));
     for (const QString& part : path.split(QLatin1Char('/'))) {
         if (!tabs)
             return nullptr;

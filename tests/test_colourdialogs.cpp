@@ -56,14 +56,14 @@ struct Window
     Window()
     {
         for (const QString& pair : kPairs) {
-            if (auto* custom = form.findChild<QAbstractButton*>(element(pair, 1)))
+            if (auto* custom = test::Find<QAbstractButton>(form, element(pair, 1)))
                 custom->click();
         }
     }
 
     QLineEdit* box(const QString& row, int index) const
     {
-        return form.findChild<QLineEdit*>(element(row, index));
+        return test::Find<QLineEdit>(form, element(row, index));
     }
 
     // Gives every box of every row its own text, so that a write to a wrong box shows.

@@ -152,8 +152,7 @@ private slots:
         QVERIFY(credits->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(credits->windowFlags().testFlag(Qt::Tool));
         QCOMPARE(credits->size(), QSize(599, 257));
-        auto* timer = credits->findChild<QTimer*>("Timer1");
-        QVERIFY(timer);
+        FIND(timer, QTimer, *credits, "Timer1");
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 5000);
         QVERIFY(f.messages.shown.isEmpty());
@@ -169,10 +168,8 @@ private slots:
         const QPoint offCentre =
             credits.geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 2, "not centred on the screen");
-        auto* frame = credits.findChild<QWidget*>("Frame1");
-        auto* image = credits.findChild<QWidget*>("Image1");
-        QVERIFY(frame);
-        QVERIFY(image);
+        FIND(frame, QWidget, credits, "Frame1");
+        FIND(image, QWidget, credits, "Image1");
         QCOMPARE(frame->geometry().top(), 0);
         QCOMPARE(frame->geometry().left(), 8);
         QCOMPARE(credits.height() - frame->geometry().bottom() - 1, 8);
@@ -188,8 +185,7 @@ private slots:
                      12,
                  qPrintable(drawn.name() + " drawn for " + expected.name()));
         for (const char* name : {"Label1", "Label2", "Label3"}) {
-            auto* label = credits.findChild<QLabel*>(name);
-            QVERIFY2(label, name);
+            FIND(label, QLabel, credits, name);
             QVERIFY(label->text().size() > 10);
             QVERIFY(label->font().bold());
             // The program's one face, at the size of the classic face these lines had: 9.75 points.
@@ -198,7 +194,8 @@ private slots:
             QCOMPARE(label->alignment(), Qt::AlignCenter);
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         }
-        QVERIFY(!credits.findChild<QTimer*>("Timer1")->isActive());
+        FIND(timer, QTimer, credits, "Timer1");
+        QVERIFY(!timer->isActive());
     }
 
     void programEndsOnFirstTick()
@@ -216,7 +213,8 @@ private slots:
         QVERIFY(ended.wait(6000));
         QVERIFY2(clock.elapsed() >= 4900, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(m_ends, 1);
-        QVERIFY(!credits->findChild<QTimer*>("Timer1")->isActive());
+        FIND(timer, QTimer, *credits, "Timer1");
+        QVERIFY(!timer->isActive());
     }
 
     void programEndsOnClick_data()
@@ -239,7 +237,7 @@ private slots:
         Form6* credits = closeToCredits(form);
         QVERIFY(credits);
         QVERIFY(QTest::qWaitForWindowExposed(credits));
-        QWidget* widget = target == "Form6" ? credits : credits->findChild<QWidget*>(target);
+        QWidget* widget = target == "Form6" ? credits : Find(*credits, target);
         QVERIFY(widget);
         const QPoint local = offset == QPoint(-1, -1) ? widget->rect().center() : offset;
         QCOMPARE(credits->childAt(widget->mapTo(credits, local)), widget == credits ? nullptr : widget);

@@ -514,14 +514,12 @@ void TestPickers::folderPickerOk()
     QVERIFY(picker->isEnabled());
     QCOMPARE(picker->windowTitle(), caption);
     QCOMPARE(picker->size(), QSize(305, 409));
-    auto* label1 = picker->findChild<QLabel*>("Label1");
-    QVERIFY(label1);
+    FIND(label1, QLabel, *picker, "Label1");
     QCOMPARE(label1->text(), tag);
     QVERIFY(!label1->isVisible());
-    QVERIFY(picker->findChild<QTreeView*>("Dir1"));
+    QVERIFY(test::Find<QTreeView>(*picker, "Dir1"));
 
-    auto* ok = picker->findChild<QAbstractButton*>("Command1");
-    QVERIFY(ok);
+    FIND(ok, QAbstractButton, *picker, "Command1");
     QCOMPARE(ok->text(), QStringLiteral("Ok"));
     ok->click();
     QVERIFY(m_form->isEnabled());
@@ -578,8 +576,7 @@ void TestPickers::folderRows()
     click("Command4");
     Form2* picker = openFolderPicker();
     QVERIFY(picker);
-    auto* list = picker->findChild<QTreeWidget*>("Dir1");
-    QVERIFY(list);
+    FIND(list, QTreeWidget, *picker, "Dir1");
 
     QStringList expected;
     QStringList chain;
@@ -596,7 +593,8 @@ void TestPickers::folderRows()
     QCOMPARE(rowsOf(*list), expected);
     QCOMPARE(list->currentItem()->text(0), chain.constLast());
     QCOMPARE(picker->currentPath(), m_fixture->path(open));
-    picker->findChild<QAbstractButton*>("Command2")->click();
+    FIND(cancel, QAbstractButton, *picker, "Command2");
+    cancel->click();
 }
 
 void TestPickers::folderPickerAnswer_data()
@@ -627,8 +625,7 @@ void TestPickers::folderPickerAnswer()
     QPointer<Form2> picker = openFolderPicker();
     QVERIFY(picker);
     QVERIFY(QTest::qWaitForWindowExposed(picker));
-    auto* list = picker->findChild<QTreeWidget*>("Dir1");
-    QVERIFY(list);
+    FIND(list, QTreeWidget, *picker, "Dir1");
     for (const QString& action : std::as_const(actions)) {
         const QString what = action.section(':', 0, 0);
         const QString arg = action.section(':', 1);
@@ -650,7 +647,8 @@ void TestPickers::folderPickerAnswer()
         answer.isEmpty() ? QDir::toNativeSeparators(QFileInfo(m_fixture->dir.path()).absoluteFilePath())
                          : m_fixture->path(answer);
     QCOMPARE(picker->currentPath(), expected);
-    picker->findChild<QAbstractButton*>("Command1")->click();
+    FIND(ok, QAbstractButton, *picker, "Command1");
+    ok->click();
     QCOMPARE(control<QLineEdit>("Text8")->text(), expected);
 }
 
@@ -662,7 +660,8 @@ void TestPickers::folderPickerMoved()
     Form2* picker = openFolderPicker();
     QVERIFY(picker);
     picker->setCurrentPath(chosen);
-    picker->findChild<QAbstractButton*>("Command1")->click();
+    FIND(ok, QAbstractButton, *picker, "Command1");
+    ok->click();
     QCOMPARE(control<QLineEdit>("Text8")->text(), chosen);
 
     // A second opening starts afresh at the current folder, not at the box's folder.
@@ -670,7 +669,8 @@ void TestPickers::folderPickerMoved()
     picker = openFolderPicker();
     QVERIFY(picker);
     QCOMPARE(picker->currentPath(), m_fixture->path("start"));
-    picker->findChild<QAbstractButton*>("Command2")->click();
+    FIND(cancel, QAbstractButton, *picker, "Command2");
+    cancel->click();
     QCOMPARE(control<QLineEdit>("Text8")->text(), chosen);
 }
 
@@ -696,13 +696,13 @@ void TestPickers::folderPickerDismissed()
     QVERIFY(!m_form->isEnabled());
 
     if (how == "cancel") {
-        auto* cancel = picker->findChild<QAbstractButton*>("Command2");
+        FIND(cancel, QAbstractButton, *picker, "Command2");
         QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
         cancel->click();
     } else if (how == "escape") {
         QTest::keyClick(picker, Qt::Key_Escape);
     } else if (how == "escape in list") {
-        QTest::keyClick(picker->findChild<QTreeView*>("Dir1"), Qt::Key_Escape);
+        QTest::keyClick(test::Find<QTreeView>(*picker, "Dir1"), Qt::Key_Escape);
     } else {
         QVERIFY(picker->close());
     }

@@ -82,14 +82,11 @@ void TestSteppers::run(const QString& field, bool custom, const QString& start, 
     Fixture fixture;
     Form1 form(fixture.services);
 
-    auto* box = form.findChild<QLineEdit*>(QLatin1String(stepper->box));
-    QVERIFY2(box, stepper->box);
+    FIND(box, QLineEdit, form, QLatin1String(stepper->box));
     const QString pair = QLatin1String(stepper->pair);
-    auto* alternative = form.findChild<QAbstractButton*>(pair + (custom ? "(1)" : "(0)"));
-    QVERIFY2(alternative, qPrintable(pair));
-    auto* minus = form.findChild<QAbstractButton*>(QLatin1String(stepper->minusButton));
-    auto* plus = form.findChild<QAbstractButton*>(QLatin1String(stepper->plusButton));
-    QVERIFY2(minus && plus, qPrintable(field));
+    FIND(alternative, QAbstractButton, form, pair + (custom ? "(1)" : "(0)"));
+    FIND(minus, QAbstractButton, form, QLatin1String(stepper->minusButton));
+    FIND(plus, QAbstractButton, form, QLatin1String(stepper->plusButton));
 
     alternative->click();
     // With the default chosen the buttons are disabled; enable them so that the stepper's own test shows.
@@ -264,10 +261,9 @@ void TestSteppers::fallOff()
 
     Fixture fixture;
     Form1 form(fixture.services);
-    auto* box = form.findChild<QLineEdit*>(QStringLiteral("Text24"));
-    auto* alternative = form.findChild<QAbstractButton*>(custom ? "Option20(1)" : "Option20(0)");
-    auto* toggle = form.findChild<QAbstractButton*>(QStringLiteral("Command37"));
-    QVERIFY(box && alternative && toggle);
+    FIND(box, QLineEdit, form, "Text24");
+    FIND(alternative, QAbstractButton, form, custom ? "Option20(1)" : "Option20(0)");
+    FIND(toggle, QAbstractButton, form, "Command37");
 
     QCOMPARE(box->text(), QStringLiteral("1"));
     alternative->click();

@@ -74,7 +74,8 @@ QWidget* Open(Opened which, vbc::Form1& form)
     const auto boxes = [&form](const char* array) {
         QList<QLineEdit*> found;
         for (int i = 0; i < 3; ++i)
-            found << form.findChild<QLineEdit*>(QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
+            found << vbc::test::Find<QLineEdit>(form,
+                                                QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(i));
         return found;
     };
     switch (which) {
