@@ -433,10 +433,10 @@ ScriptConsole::Flow ScriptConsole::runLine(const QString& scriptLine)
     }
     QString command = line.toString();
     const std::optional<QList<Redirection>> redirections = takeRedirections(command);
-    if (!redirections) {
+    if (!redirections) { // an error of syntax, which ends the script
         complain(QStringLiteral("The syntax of the command is incorrect."));
         m_errorLevel = 1;
-        return Flow::Next;
+        return Flow::End;
     }
     if (redirections->isEmpty())
         return runCommand(line);

@@ -2,6 +2,7 @@
 // the script, stand-in tools record what reaches them, and the ".bsp" arrives in the output folder.
 #include "codepage.h"
 #include "compileaction.h"
+#include "failureblock.h"
 #include "files.h"
 #include "form1.h"
 #include "runmap.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 #include <windows.h>
@@ -185,6 +187,8 @@ private slots:
     void nameOutsideConsoleCodePage();
     void failedToolKeepsEarlierMap_data();
     void failedToolKeepsEarlierMap();
+    void failureBlockThroughInterpreter_data();
+    void failureBlockThroughInterpreter();
     void compileAndRunFromTheWindow();
     void runMapPassesNameWhole_data();
     void runMapPassesNameWhole();
@@ -286,6 +290,44 @@ void TestWinCompile::failedToolKeepsEarlierMap()
     QCOMPARE(vbc::test::readAll(w.compiled(mapName)), QByteArray("earlier"));
     if (failing == u"hlcsg")
         QVERIFY(w.tool("hlbsp").arguments.isEmpty()); // nothing after the failed tool runs
+}
+
+void TestWinCompile::failureBlockThroughInterpreter_data()
+{
+    vbc::test::FailureBlockRows();
+}
+
+// The lines a compile runs once a tool has failed, through the real interpreter: the cause it shows is
+// the one the Linux console shows from the same table.
+void TestWinCompile::failureBlockThroughInterpreter()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, refused);
+    QFETCH(QByteArray, log);
+    QFETCH(bool, pointfile);
+    QFETCH(QStringList, shown);
+    Workshop w(QStringLiteral("tools"), vbc::test::FailedMapName());
+    if (!refused.isEmpty()) {
+        QFile refuses(JoinPath(w.programFolder, tool + QStringLiteral(".refuses")));
+        QVERIFY(refuses.open(QIODevice::WriteOnly));
+        refuses.write(refused.toUtf8());
+    }
+    vbc::test::WriteFailureFiles(w.programFolder, log, pointfile);
+    QString error;
+    QVERIFY2(WriteTextLines(JoinPath(w.programFolder, QStringLiteral("failure.bat")),
+                            vbc::test::FailureBlockScript(w.programFolder, tool, refused), &error,
+                            Sync::Lazily, CodePage::Console),
+             qPrintable(error));
+
+    QProcess interpreter;
+    interpreter.setWorkingDirectory(w.programFolder);
+    interpreter.setProcessChannelMode(QProcess::MergedChannels);
+    interpreter.setStandardInputFile(QProcess::nullDevice());
+    interpreter.start(qEnvironmentVariable("ComSpec", QStringLiteral("cmd.exe")),
+                      {"/d", "/v:off", "/c", "failure.bat"});
+    QVERIFY2(interpreter.waitForFinished(kToolTimeout), qPrintable(interpreter.errorString()));
+    QCOMPARE(vbc::test::ShownCause(QString::fromLocal8Bit(interpreter.readAll()), tool),
+             vbc::test::WithProgramFolder(shown, w.programFolder));
 }
 
 void TestWinCompile::compileAndRunFromTheWindow()

@@ -1,0 +1,139 @@
+#pragma once
+
+// The lines the compile script runs once a tool has failed, run by themselves in a program folder: the
+// Linux console and the Windows command interpreter must show the same cause from them.
+#include "compileaction.h"
+#include "files.h"
+#include "toolfailure.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+namespace vbc::test {
+
+inline QString FailedMapName()
+{
+    return QStringLiteral("my map");
+}
+
+// The table, for a _data() function: the tool that failed, the switch it rejects (none where empty),
+// the log beside the map (none where empty), whether a pointfile lies there too, and the lines shown
+// between "<tool>.exe failed." and the pointer to the log, %P standing for the program folder. The
+// logs hold what the Windows builds of the real tools write, line ends included.
+inline void FailureBlockRows()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<bool>("pointfile");
+    QTest::addColumn<QStringList>("shown");
+
+    const QByteArray csg = "hlcsg v3.4 VL34 64-bit (Dec 13 2026)\r\n"
+                           "-----  BEGIN  hlcsg -----\r\n"
+                           "Command line: hlcsg.exe -estimate \"my map.map\"\r\n"
+                           "-----   END   hlcsg -----\r\n";
+    const QByteArray leak = csg +
+                            "hlbsp v3.4 VL34 64-bit (Dec 13 2026)\r\n"
+                            "-----  BEGIN  hlbsp -----\r\n"
+                            "SolidBSP [hull 0] 40 (0.00 seconds)\r\n"
+                            "Warning: === LEAK in hull 0 ===\r\n"
+                            "Entity light @ (  40,   8, 200)\r\n"
+                            "Error: \r\n"
+                            "  A LEAK is a hole in the map, where the inside of it is exposed to the\r\n"
+                            "(unwanted) outside region.  The entity listed in the error is just a helpful\r\n"
+                            "Leak pointfile generated\r\n"
+                            "\r\n"
+                            "SolidBSP [hull 1] 23 (0.00 seconds)\r\n"
+                            "Warning: === LEAK in hull 1 ===\r\n"
+                            "Entity light @ (  40,   8, 200)\r\n"
+                            "-----   END   hlbsp -----\r\n";
+    const QString pointfile = QStringLiteral("\"%P") + QDir::separator() + FailedMapName() + ".pts\"";
+
+    QTest::newRow("a leak: its entity and the pointfile to load")
+        << "hlbsp" << QString() << leak << true
+        << QStringList{"The map leaks near:", "Entity light @ (  40,   8, 200)",
+                       "Entity light @ (  40,   8, 200)", LeakAdvice(pointfile)};
+    QTest::newRow("the Error: lines of the log")
+        << "hlcsg" << QString()
+        << QByteArray("hlcsg v3.4 VL34 64-bit (Dec 13 2026)\r\n"
+                      "-----  BEGIN  hlcsg -----\r\n"
+                      "Entering my map.map\r\n"
+                      "Error: Could not open wad file C:\\maps\\gone.wad\r\n"
+                      "Error: Could not find WAD file\r\n"
+                      "Description: The compile tools could not locate a wad file that the map was "
+                      "referencing.\r\n"
+                      "Howto Fix: Make sure the wad's listed in the level editor actually all exist\r\n"
+                      "-----   END   hlcsg -----\r\n")
+        << false
+        << QStringList{"Error: Could not open wad file C:\\maps\\gone.wad", "Error: Could not find WAD file"};
+    // The tool stops before it starts its log: the log and the pointfile are the earlier compile's.
+    QTest::newRow("a rejected switch, not the leak of the compile before")
+        << "hlcsg"
+        << "-noclipeconomy" << leak << true << QStringList{"Unknown option \"-noclipeconomy\""};
+    QTest::newRow("a tool that ended without a word")
+        << "hlrad" << QString() << csg << false << QStringList{};
+    QTest::newRow("a tool that wrote no log")
+        << "hlvis" << QString() << QByteArray() << false << QStringList{};
+}
+
+// "@echo off", then the script's lines from the failed tool's label to its end. Each tool's line carries
+// -estimate, and the failed one `refused`.
+inline QStringList FailureBlockScript(const QString& programFolder, const QString& tool,
+                                      const QString& refused)
+{
+    QStringList toolLines;
+    for (const char* name : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+        QString line = QLatin1String(name) + QStringLiteral(".exe -estimate");
+        if (tool == QLatin1String(name) && !refused.isEmpty())
+            line += QLatin1Char(' ') + refused;
+        toolLines << line + QStringLiteral(" \"") + FailedMapName() + QStringLiteral(".map\"");
+    }
+    const QStringList script = BatchScriptLines(programFolder, toolLines[0], toolLines[1], toolLines[2],
+                                                toolLines[3], FailedMapName(), programFolder, false);
+    return QStringList{QStringLiteral("@echo off")} + script.mid(script.indexOf(QLatin1Char(':') + tool));
+}
+
+// Puts the row's log and pointfile into the program folder.
+inline void WriteFailureFiles(const QString& programFolder, const QByteArray& log, bool pointfile)
+{
+    const auto write = [&](const QString& extension, const QByteArray& bytes) {
+        QFile file(JoinPath(programFolder, FailedMapName() + extension));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    if (!log.isEmpty())
+        write(QStringLiteral(".log"), log);
+    if (pointfile)
+        write(QStringLiteral(".pts"), "40 8 200\r\n-200 8 200\r\n");
+}
+
+// The lines shown between "<tool>.exe failed." and the pointer to the log, without their line ends;
+// the missing line itself where the first is not shown.
+inline QStringList ShownCause(const QString& output, const QString& tool)
+{
+    QStringList lines = output.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        while (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    const QString failed = tool + QStringLiteral(".exe failed.");
+    const qsizetype start = lines.indexOf(failed);
+    if (start < 0)
+        return {QStringLiteral("no line \"%1\" in:\n").arg(failed) + output};
+    QStringList shown;
+    for (qsizetype i = start + 1;
+         i < lines.size() && !lines.at(i).startsWith(QLatin1String("See its messages")); ++i)
+        shown << lines.at(i);
+    return shown;
+}
+
+inline QStringList WithProgramFolder(QStringList lines, const QString& programFolder)
+{
+    lines.replaceInStrings(QStringLiteral("%P"), programFolder);
+    return lines;
+}
+
+} // namespace vbc::test
