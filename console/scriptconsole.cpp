@@ -431,6 +431,29 @@ ScriptConsole::Flow ScriptConsole::runLine(const QString& scriptLine)
         say(QString());
         say(currentFolder() + QLatin1Char('>') + line.toString());
     }
+    return runCommand(line);
+}
+
+// Each "if" whose condition holds hands on the rest of the line, which is run in its place: nesting
+// costs neither a copy of the line nor a call per level.
+ScriptConsole::Flow ScriptConsole::runCommand(QStringView line)
+{
+    for (;;) {
+        qsizetype length = 0;
+        if (builtinWord(line, &length) != u"if")
+            return runRedirected(line);
+        const std::optional<QStringView> command = condition(line.sliced(length));
+        if (!command)
+            return Flow::End;
+        if (command->isEmpty())
+            return Flow::Next;
+        line = *command;
+    }
+}
+
+// A command's redirections apply to it alone, once the conditions before it hold.
+ScriptConsole::Flow ScriptConsole::runRedirected(QStringView line)
+{
     QString command = line.toString();
     const std::optional<QList<Redirection>> redirections = takeRedirections(command);
     if (!redirections) { // an error of syntax, which ends the script
@@ -439,7 +462,7 @@ ScriptConsole::Flow ScriptConsole::runLine(const QString& scriptLine)
         return Flow::End;
     }
     if (redirections->isEmpty())
-        return runCommand(line);
+        return runSimple(line);
     Redirected redirected;
     if (const QString refusal = redirected.apply(*redirections); !refusal.isEmpty()) {
         complain(refusal);
@@ -452,46 +475,34 @@ ScriptConsole::Flow ScriptConsole::runLine(const QString& scriptLine)
     qsizetype start = 0;
     while (start < command.size() && (command.at(start) == u' ' || command.at(start) == u'\t'))
         ++start;
-    const Flow flow = runCommand(QStringView(command).sliced(start));
+    const Flow flow = runSimple(QStringView(command).sliced(start));
     m_outputToFile = false;
     return flow;
 }
 
-// Each "if" whose condition holds hands on the rest of the line, which is run in its place: nesting
-// costs neither a copy of the line nor a call per level.
-ScriptConsole::Flow ScriptConsole::runCommand(QStringView line)
+// A command without conditions or redirections: a built-in one, else a program.
+ScriptConsole::Flow ScriptConsole::runSimple(QStringView line)
 {
-    for (;;) {
-        qsizetype length = 0;
-        const QString word = builtinWord(line, &length);
-        const QStringView rest = line.sliced(length);
-        if (word == u"if") {
-            const std::optional<QStringView> command = condition(rest);
-            if (!command)
-                return Flow::End;
-            if (command->isEmpty())
-                return Flow::Next;
-            line = *command;
-            continue;
-        }
-        if (word == u"cd")
-            changeFolder(rest);
-        else if (word == u"echo")
-            echo(rest);
-        else if (word == u"goto")
-            return jump(rest);
-        else if (word == u"del")
-            deleteFiles(rest);
-        else if (word == u"xcopy")
-            copyFile(rest);
-        else if (word == u"find")
-            findText(rest);
-        else if (word == u"pause")
-            pause();
-        else
-            runProgram(line.toString());
-        return Flow::Next;
-    }
+    qsizetype length = 0;
+    const QString word = builtinWord(line, &length);
+    const QStringView rest = line.sliced(length);
+    if (word == u"cd")
+        changeFolder(rest);
+    else if (word == u"echo")
+        echo(rest);
+    else if (word == u"goto")
+        return jump(rest);
+    else if (word == u"del")
+        deleteFiles(rest);
+    else if (word == u"xcopy")
+        copyFile(rest);
+    else if (word == u"find")
+        findText(rest);
+    else if (word == u"pause")
+        pause();
+    else
+        runProgram(line.toString());
+    return Flow::Next;
 }
 
 // "goto label" or "goto :label"; a "goto" without a label ends the script, as it does the interpreter's.

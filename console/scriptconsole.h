@@ -36,6 +36,8 @@ private:
 
     Flow runLine(const QString& line);
     Flow runCommand(QStringView command);
+    Flow runRedirected(QStringView command);
+    Flow runSimple(QStringView command);
     std::optional<QStringView> condition(QStringView arguments);
     Flow jump(QStringView argument);
     void changeFolder(QStringView argument);

@@ -110,30 +110,32 @@ inline void WriteFailureFiles(const QString& programFolder, const QByteArray& lo
         write(QStringLiteral(".pts"), "40 8 200\r\n-200 8 200\r\n");
 }
 
-// The lines shown between "<tool>.exe failed." and the pointer to the log, without their line ends;
-// the missing line itself where the first is not shown.
-inline QStringList ShownCause(const QString& output, const QString& tool)
+// The lines shown between "<tool>.exe failed." and the pointer to the log, each ended by "\n" whatever
+// line end it had; all of the output where the first is not shown.
+inline QString ShownCause(const QString& output, const QString& tool)
 {
     QStringList lines = output.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         while (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     }
-    const QString failed = tool + QStringLiteral(".exe failed.");
-    const qsizetype start = lines.indexOf(failed);
+    const qsizetype start = lines.indexOf(tool + QStringLiteral(".exe failed."));
     if (start < 0)
-        return {QStringLiteral("no line \"%1\" in:\n").arg(failed) + output};
-    QStringList shown;
+        return QStringLiteral("no failure shown in:\n") + output;
+    QString shown;
     for (qsizetype i = start + 1;
          i < lines.size() && !lines.at(i).startsWith(QLatin1String("See its messages")); ++i)
-        shown << lines.at(i);
+        shown += lines.at(i) + QLatin1Char('\n');
     return shown;
 }
 
-inline QStringList WithProgramFolder(QStringList lines, const QString& programFolder)
+// The row's lines as ShownCause() gives them, with the program folder in place of %P.
+inline QString ExpectedCause(const QStringList& lines, const QString& programFolder)
 {
-    lines.replaceInStrings(QStringLiteral("%P"), programFolder);
-    return lines;
+    QString expected;
+    for (const QString& line : lines)
+        expected += QString(line).replace(QStringLiteral("%P"), programFolder) + QLatin1Char('\n');
+    return expected;
 }
 
 } // namespace vbc::test

@@ -274,6 +274,11 @@ void TestConsole::lines_data()
         << ""
         << "hlcsg.exe in %D\n"
         << QStringList{"out.txt=" + notRecognised.arg("nothing.exe")} << 0;
+    QTest::newRow("the redirections of a command whose condition fails are not made")
+        << "@echo off\nif 1==2 echo a >out.txt\nif exist out.txt echo made\nif 1==2 find \"x\" <gone.log\n"
+           "echo %errorlevel%"
+        << QStringList{} << false << "0\n"
+        << "" << QStringList{} << 0;
     QTest::newRow("an operator without a name ends the script")
         << "@echo off\necho a >\necho after" << QStringList{} << false
         << "The syntax of the command is incorrect.\n"
@@ -474,7 +479,7 @@ void TestConsole::failureBlock()
              qPrintable(error));
 
     const ConsoleRun run = runConsole(script, folder, qEnvironmentVariable("PATH"));
-    QCOMPARE(vbc::test::ShownCause(run.output, tool), vbc::test::WithProgramFolder(shown, folder));
+    QCOMPARE(vbc::test::ShownCause(run.output, tool), vbc::test::ExpectedCause(shown, folder));
     QVERIFY2(!run.output.contains(QStringLiteral("How each program ended")), qPrintable(run.output));
 }
 

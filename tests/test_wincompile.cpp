@@ -327,7 +327,7 @@ void TestWinCompile::failureBlockThroughInterpreter()
                       {"/d", "/v:off", "/c", "failure.bat"});
     QVERIFY2(interpreter.waitForFinished(kToolTimeout), qPrintable(interpreter.errorString()));
     QCOMPARE(vbc::test::ShownCause(QString::fromLocal8Bit(interpreter.readAll()), tool),
-             vbc::test::WithProgramFolder(shown, w.programFolder));
+             vbc::test::ExpectedCause(shown, w.programFolder));
 }
 
 void TestWinCompile::compileAndRunFromTheWindow()
