@@ -63,18 +63,20 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
     if (!failures.isEmpty())
         failures.removeLast(); // the last tool's lines run on into the common ones
 
-    // The cause, from the tool's answer and from its log: its rejected switch, else its leak with the
-    // pointfile to load, else its "Error:" lines. A rejected switch stops a tool before it starts the
-    // log, which may then be an earlier compile's.
+    // The cause, from the tool's answer and from what this compile's tools wrote: its rejected switch,
+    // else its leak with the pointfile to load, else the "Error:" lines of the error file, which the
+    // script removed at its start. The log may be an earlier compile's, where no tool of this one opened
+    // it (NoLog, a tool not found, a rejected switch): only the error file, which the tools write
+    // beside an open log, shows that it is this compile's.
     const QString log = ScriptName(mapName + QStringLiteral(".log"));
     const QString pointfile = mapName + QStringLiteral(".pts");
     const QStringList cause{
         QStringLiteral(":cause"),
         QStringLiteral("find \"Unknown option\" <") + answerFile,
         QStringLiteral("if not errorlevel 1 goto failed"),
-        QStringLiteral("if not exist %1 goto failed").arg(log),
+        QStringLiteral("if not exist %1 goto failed").arg(errorFile),
         QStringLiteral("if exist %1 goto leak").arg(ScriptName(pointfile)),
-        QStringLiteral("find \"Error:\" <") + log,
+        QStringLiteral("find \"Error:\" <") + errorFile,
         QStringLiteral("goto failed"),
         QStringLiteral(":leak"),
         QStringLiteral("echo The map leaks near:"),

@@ -20,14 +20,15 @@ inline QString FailedMapName()
 }
 
 // The table, for a _data() function: the tool that failed, the switch it rejects (none where empty),
-// the log beside the map (none where empty), whether a pointfile lies there too, and the lines shown
-// between "<tool>.exe failed." and the pointer to the log, %P standing for the program folder. The
-// logs hold what the Windows builds of the real tools write, line ends included.
+// the log and the error file beside the map (none where empty), whether a pointfile lies there too, and
+// the lines shown between "<tool>.exe failed." and the pointer to the log, %P standing for the program
+// folder. The files hold what the Windows builds of the real tools write, line ends included.
 inline void FailureBlockRows()
 {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("refused");
     QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QByteArray>("errors");
     QTest::addColumn<bool>("pointfile");
     QTest::addColumn<QStringList>("shown");
 
@@ -35,48 +36,54 @@ inline void FailureBlockRows()
                            "-----  BEGIN  hlcsg -----\r\n"
                            "Command line: hlcsg.exe -estimate \"my map.map\"\r\n"
                            "-----   END   hlcsg -----\r\n";
+    const QByteArray explanation =
+        "  A LEAK is a hole in the map, where the inside of it is exposed to the\r\n"
+        "(unwanted) outside region.  The entity listed in the error is just a helpful\r\n";
     const QByteArray leak = csg +
                             "hlbsp v3.4 VL34 64-bit (Dec 13 2026)\r\n"
                             "-----  BEGIN  hlbsp -----\r\n"
                             "SolidBSP [hull 0] 40 (0.00 seconds)\r\n"
                             "Warning: === LEAK in hull 0 ===\r\n"
                             "Entity light @ (  40,   8, 200)\r\n"
-                            "Error: \r\n"
-                            "  A LEAK is a hole in the map, where the inside of it is exposed to the\r\n"
-                            "(unwanted) outside region.  The entity listed in the error is just a helpful\r\n"
+                            "Error: \r\n" +
+                            explanation +
                             "Leak pointfile generated\r\n"
                             "\r\n"
                             "SolidBSP [hull 1] 23 (0.00 seconds)\r\n"
                             "Warning: === LEAK in hull 1 ===\r\n"
                             "Entity light @ (  40,   8, 200)\r\n"
                             "-----   END   hlbsp -----\r\n";
+    const QByteArray leakErrors = "hlbsp: Error: \r\n" + explanation;
+    const QByteArray wadErrors =
+        "hlcsg: Error: Could not open wad file C:\\maps\\gone.wad\r\n"
+        "\r\n"
+        "hlcsg: Error: Could not find WAD file\r\n"
+        "Description: The compile tools could not locate a wad file that the map was "
+        "referencing.\r\n"
+        "Howto Fix: Make sure the wad's listed in the level editor actually all exist\r\n";
+    const QByteArray wadLog = "hlcsg v3.4 VL34 64-bit (Dec 13 2026)\r\n"
+                              "-----  BEGIN  hlcsg -----\r\n"
+                              "Error: Could not open wad file C:\\maps\\gone.wad\r\n"
+                              "Error: Could not find WAD file\r\n"
+                              "-----   END   hlcsg -----\r\n";
     const QString pointfile = QStringLiteral("\"%P") + QDir::separator() + FailedMapName() + ".pts\"";
 
     QTest::newRow("a leak: its entity and the pointfile to load")
-        << "hlbsp" << QString() << leak << true
+        << "hlbsp" << QString() << leak << leakErrors << true
         << QStringList{"The map leaks near:", "Entity light @ (  40,   8, 200)",
                        "Entity light @ (  40,   8, 200)", LeakAdvice(pointfile)};
-    QTest::newRow("the Error: lines of the log")
-        << "hlcsg" << QString()
-        << QByteArray("hlcsg v3.4 VL34 64-bit (Dec 13 2026)\r\n"
-                      "-----  BEGIN  hlcsg -----\r\n"
-                      "Entering my map.map\r\n"
-                      "Error: Could not open wad file C:\\maps\\gone.wad\r\n"
-                      "Error: Could not find WAD file\r\n"
-                      "Description: The compile tools could not locate a wad file that the map was "
-                      "referencing.\r\n"
-                      "Howto Fix: Make sure the wad's listed in the level editor actually all exist\r\n"
-                      "-----   END   hlcsg -----\r\n")
-        << false
-        << QStringList{"Error: Could not open wad file C:\\maps\\gone.wad", "Error: Could not find WAD file"};
-    // The tool stops before it starts its log: the log and the pointfile are the earlier compile's.
-    QTest::newRow("a rejected switch, not the leak of the compile before")
+    QTest::newRow("the Error: lines of the error file")
+        << "hlcsg" << QString() << wadLog << wadErrors << false
+        << QStringList{"hlcsg: Error: Could not open wad file C:\\maps\\gone.wad",
+                       "hlcsg: Error: Could not find WAD file"};
+    QTest::newRow("a rejected switch comes before all else")
         << "hlcsg"
-        << "-noclipeconomy" << leak << true << QStringList{"Unknown option \"-noclipeconomy\""};
+        << "-noclipeconomy" << leak << leakErrors << true << QStringList{"Unknown option \"-noclipeconomy\""};
     QTest::newRow("a tool that ended without a word")
-        << "hlrad" << QString() << csg << false << QStringList{};
-    QTest::newRow("a tool that wrote no log")
-        << "hlvis" << QString() << QByteArray() << false << QStringList{};
+        << "hlrad" << QString() << csg << QByteArray() << false << QStringList{};
+    // The script removes the error file at its start: without one, no tool of this compile wrote the log.
+    QTest::newRow("not the log and pointfile of an earlier compile")
+        << "hlcsg" << QString() << leak + wadLog << QByteArray() << true << QStringList{};
 }
 
 // "@echo off", then the script's lines from the failed tool's label to its end. Each tool's line carries
@@ -96,8 +103,9 @@ inline QStringList FailureBlockScript(const QString& programFolder, const QStrin
     return QStringList{QStringLiteral("@echo off")} + script.mid(script.indexOf(QLatin1Char(':') + tool));
 }
 
-// Puts the row's log and pointfile into the program folder.
-inline void WriteFailureFiles(const QString& programFolder, const QByteArray& log, bool pointfile)
+// Puts the row's log, error file and pointfile into the program folder.
+inline void WriteFailureFiles(const QString& programFolder, const QByteArray& log, const QByteArray& errors,
+                              bool pointfile)
 {
     const auto write = [&](const QString& extension, const QByteArray& bytes) {
         QFile file(JoinPath(programFolder, FailedMapName() + extension));
@@ -106,6 +114,8 @@ inline void WriteFailureFiles(const QString& programFolder, const QByteArray& lo
     };
     if (!log.isEmpty())
         write(QStringLiteral(".log"), log);
+    if (!errors.isEmpty())
+        write(QStringLiteral(".err"), errors);
     if (pointfile)
         write(QStringLiteral(".pts"), "40 8 200\r\n-200 8 200\r\n");
 }

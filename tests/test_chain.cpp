@@ -196,14 +196,14 @@ void TestChain::failedCompileKeepsMap_data()
     QTest::newRow("an Error: line alone gives the line after it")
         << "native" << QStringList{"hlrad error alone"} << QByteArray("old;") << QByteArray("old;")
         << all + "hlrad\n"
-        << failed("hlrad", "Error: \n")
+        << failed("hlrad", "hlrad: Error: \n")
         << head + csgOk + bspOk + visOk +
                "  hlrad.exe (ran hlrad, T): failed with status 1\n"
                "      The map holds no entity at all.\n";
     QTest::newRow("a crash after an error gives the error, with a hint for a web page")
         << "native" << QStringList{"hlbsp error, then a crash"} << QByteArray("old;") << QByteArray("old;")
         << csgAndBsp + "hlbsp\n"
-        << failed("hlbsp", "Error: Exceeded MAX_MAP_CLIPNODES\n")
+        << failed("hlbsp", "hlbsp: Error: Exceeded MAX_MAP_CLIPNODES\n")
         << head + csgOk +
                "  hlbsp.exe (ran hlbsp, T): stopped by an error, then it crashed (signal 11)\n"
                "      Exceeded MAX_MAP_CLIPNODES\n"
@@ -212,7 +212,8 @@ void TestChain::failedCompileKeepsMap_data()
     QTest::newRow("a missing wad: the title, the path and the tool's own fix")
         << "native" << QStringList{"hlcsg missing wad"} << QByteArray("old;") << QByteArray("old;")
         << "hlcsg [-wadautodetect] [my map.map]\nhlcsg [-wadautodetect]\n"
-        << failed("hlcsg", "Error: Could not open wad file /maps/gone.wad\nError: Could not find WAD file\n")
+        << failed("hlcsg", "hlcsg: Error: Could not open wad file /maps/gone.wad\nhlcsg: Error: Could not "
+                           "find WAD file\n")
         << head + "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
                   "      Could not find WAD file\n"
                   "      Could not open wad file /maps/gone.wad\n"
@@ -220,7 +221,7 @@ void TestChain::failedCompileKeepsMap_data()
     QTest::newRow("a \"self explanitory\" fix gives way to a hint")
         << "native" << QStringList{"hlcsg too many textures"} << QByteArray("old;") << QByteArray("old;")
         << "hlcsg [-wadautodetect] [my map.map]\nhlcsg [-wadautodetect]\n"
-        << failed("hlcsg", "Error: Exceeded MAX_MAP_TEXTURES\n")
+        << failed("hlcsg", "hlcsg: Error: Exceeded MAX_MAP_TEXTURES\n")
         << head + "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
                   "      Exceeded MAX_MAP_TEXTURES\n"
                   "      What to do: The map uses too many different textures or wads: use fewer.\n";
@@ -250,7 +251,7 @@ void TestChain::failedCompileKeepsMap_data()
     QTest::newRow("OnlyEnts without an earlier map: nothing is copied")
         << "native" << QStringList{"OnlyEnts"} << QByteArray() << QByteArray()
         << "hlcsg [-onlyents] [-wadautodetect] [my map.map]\nhlcsg [-onlyents] [-wadautodetect]\n"
-        << failed("hlcsg", "Error: Error opening my map.bsp: No such file or directory\n")
+        << failed("hlcsg", "hlcsg: Error: Error opening my map.bsp: No such file or directory\n")
         << head +
                "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
                "      Error opening my map.bsp: No such file or directory\n"

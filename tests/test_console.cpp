@@ -460,6 +460,7 @@ void TestConsole::failureBlock()
     QFETCH(QString, tool);
     QFETCH(QString, refused);
     QFETCH(QByteArray, log);
+    QFETCH(QByteArray, errors);
     QFETCH(bool, pointfile);
     QFETCH(QStringList, shown);
 
@@ -472,7 +473,7 @@ void TestConsole::failureBlock()
                                                                          : QStringList{}};
         makeExecutable(f.writeFile(standIn.tool + ".exe", standIn.script()));
     }
-    vbc::test::WriteFailureFiles(folder, log, pointfile);
+    vbc::test::WriteFailureFiles(folder, log, errors, pointfile);
     const QString script = f.path("failure.bat");
     QString error;
     QVERIFY2(WriteTextLines(script, vbc::test::FailureBlockScript(folder, tool, refused), &error),

@@ -540,14 +540,14 @@ void TestCore::scriptExamples_data()
                                  "hlvis.exe -estimate >mymap.out 2>&1\r\n"
                                  "goto cause\r\n";
     // A failed tool is asked again for its switches alone: a switch it rejects is named, else a leak
-    // with its pointfile, else the "Error:" lines of the log.
+    // with its pointfile, else the "Error:" lines of the error file.
     const QByteArray cause =
         ":cause\r\n"
         "find \"Unknown option\" <mymap.out\r\n"
         "if not errorlevel 1 goto failed\r\n"
-        "if not exist mymap.log goto failed\r\n"
+        "if not exist mymap.err goto failed\r\n"
         "if exist mymap.pts goto leak\r\n"
-        "find \"Error:\" <mymap.log\r\n"
+        "find \"Error:\" <mymap.err\r\n"
         "goto failed\r\n"
         ":leak\r\n"
         "echo The map leaks near:\r\n"

@@ -304,6 +304,7 @@ void TestWinCompile::failureBlockThroughInterpreter()
     QFETCH(QString, tool);
     QFETCH(QString, refused);
     QFETCH(QByteArray, log);
+    QFETCH(QByteArray, errors);
     QFETCH(bool, pointfile);
     QFETCH(QStringList, shown);
     Workshop w(QStringLiteral("tools"), vbc::test::FailedMapName());
@@ -312,7 +313,7 @@ void TestWinCompile::failureBlockThroughInterpreter()
         QVERIFY(refuses.open(QIODevice::WriteOnly));
         refuses.write(refused.toUtf8());
     }
-    vbc::test::WriteFailureFiles(w.programFolder, log, pointfile);
+    vbc::test::WriteFailureFiles(w.programFolder, log, errors, pointfile);
     QString error;
     QVERIFY2(WriteTextLines(JoinPath(w.programFolder, QStringLiteral("failure.bat")),
                             vbc::test::FailureBlockScript(w.programFolder, tool, refused), &error,
