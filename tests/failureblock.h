@@ -86,38 +86,57 @@ inline void FailureBlockRows()
         << "hlcsg" << QString() << leak + wadLog << QByteArray() << true << QStringList{};
 }
 
-// "@echo off", then the script's lines from the failed tool's label to its end. Each tool's line carries
-// -estimate, and the failed one `refused`.
-inline QStringList FailureBlockScript(const QString& programFolder, const QString& tool,
-                                      const QString& refused)
+// One row of the table.
+struct FailureCase
 {
+    QString tool;
+    QString refused;
+    QByteArray log;
+    QByteArray errors;
+    bool pointfile = false;
+    QStringList shown;
+};
+
+inline FailureCase FetchFailureCase()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, refused);
+    QFETCH(QByteArray, log);
+    QFETCH(QByteArray, errors);
+    QFETCH(bool, pointfile);
+    QFETCH(QStringList, shown);
+    return {tool, refused, log, errors, pointfile, shown};
+}
+
+// Puts the row's log, error file and pointfile into the program folder, and beside them "failure.bat":
+// "@echo off", then the compile script's lines from the failed tool's label to its end. Each tool's
+// line carries -estimate, and the failed one the switch it rejects. Gives the script's path, empty
+// where a file could not be written.
+inline QString WriteFailureBlock(const FailureCase& row, const QString& programFolder)
+{
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(JoinPath(programFolder, name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if ((!row.log.isEmpty() && !write(FailedMapName() + ".log", row.log)) ||
+        (!row.errors.isEmpty() && !write(FailedMapName() + ".err", row.errors)) ||
+        (row.pointfile && !write(FailedMapName() + ".pts", "40 8 200\r\n-200 8 200\r\n")))
+        return {};
+
     QStringList toolLines;
     for (const char* name : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
         QString line = QLatin1String(name) + QStringLiteral(".exe -estimate");
-        if (tool == QLatin1String(name) && !refused.isEmpty())
-            line += QLatin1Char(' ') + refused;
+        if (row.tool == QLatin1String(name) && !row.refused.isEmpty())
+            line += QLatin1Char(' ') + row.refused;
         toolLines << line + QStringLiteral(" \"") + FailedMapName() + QStringLiteral(".map\"");
     }
     const QStringList script = BatchScriptLines(programFolder, toolLines[0], toolLines[1], toolLines[2],
                                                 toolLines[3], FailedMapName(), programFolder, false);
-    return QStringList{QStringLiteral("@echo off")} + script.mid(script.indexOf(QLatin1Char(':') + tool));
-}
-
-// Puts the row's log, error file and pointfile into the program folder.
-inline void WriteFailureFiles(const QString& programFolder, const QByteArray& log, const QByteArray& errors,
-                              bool pointfile)
-{
-    const auto write = [&](const QString& extension, const QByteArray& bytes) {
-        QFile file(JoinPath(programFolder, FailedMapName() + extension));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    if (!log.isEmpty())
-        write(QStringLiteral(".log"), log);
-    if (!errors.isEmpty())
-        write(QStringLiteral(".err"), errors);
-    if (pointfile)
-        write(QStringLiteral(".pts"), "40 8 200\r\n-200 8 200\r\n");
+    const QString path = JoinPath(programFolder, QStringLiteral("failure.bat"));
+    QString error;
+    const QStringList block =
+        QStringList{QStringLiteral("@echo off")} + script.mid(script.indexOf(QLatin1Char(':') + row.tool));
+    return WriteTextLines(path, block, &error, Sync::Lazily, CodePage::Console) ? path : QString();
 }
 
 // The lines shown between "<tool>.exe failed." and the pointer to the log, each ended by "\n" whatever

@@ -457,30 +457,20 @@ void TestConsole::failureBlock_data()
 // the failed tool, asked again for its switches, is none of the compile's programs in the summary.
 void TestConsole::failureBlock()
 {
-    QFETCH(QString, tool);
-    QFETCH(QString, refused);
-    QFETCH(QByteArray, log);
-    QFETCH(QByteArray, errors);
-    QFETCH(bool, pointfile);
-    QFETCH(QStringList, shown);
-
+    const vbc::test::FailureCase row = vbc::test::FetchFailureCase();
     Fixture f;
     const QString folder = f.services.programFolder;
     for (const char* name : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
-        const vbc::test::ToolStandIn standIn{QString::fromLatin1(name),
-                                             {},
-                                             tool == QLatin1String(name) ? QStringList{refused}
-                                                                         : QStringList{}};
+        vbc::test::ToolStandIn standIn{QString::fromLatin1(name)};
+        if (row.tool == standIn.tool && !row.refused.isEmpty())
+            standIn.refused << row.refused;
         makeExecutable(f.writeFile(standIn.tool + ".exe", standIn.script()));
     }
-    vbc::test::WriteFailureFiles(folder, log, errors, pointfile);
-    const QString script = f.path("failure.bat");
-    QString error;
-    QVERIFY2(WriteTextLines(script, vbc::test::FailureBlockScript(folder, tool, refused), &error),
-             qPrintable(error));
+    const QString script = vbc::test::WriteFailureBlock(row, folder);
+    QVERIFY(!script.isEmpty());
 
     const ConsoleRun run = runConsole(script, folder, qEnvironmentVariable("PATH"));
-    QCOMPARE(vbc::test::ShownCause(run.output, tool), vbc::test::ExpectedCause(shown, folder));
+    QCOMPARE(vbc::test::ShownCause(run.output, row.tool), vbc::test::ExpectedCause(row.shown, folder));
     QVERIFY2(!run.output.contains(QStringLiteral("How each program ended")), qPrintable(run.output));
 }
 

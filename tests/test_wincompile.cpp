@@ -301,24 +301,14 @@ void TestWinCompile::failureBlockThroughInterpreter_data()
 // the one the Linux console shows from the same table.
 void TestWinCompile::failureBlockThroughInterpreter()
 {
-    QFETCH(QString, tool);
-    QFETCH(QString, refused);
-    QFETCH(QByteArray, log);
-    QFETCH(QByteArray, errors);
-    QFETCH(bool, pointfile);
-    QFETCH(QStringList, shown);
+    const vbc::test::FailureCase row = vbc::test::FetchFailureCase();
     Workshop w(QStringLiteral("tools"), vbc::test::FailedMapName());
-    if (!refused.isEmpty()) {
-        QFile refuses(JoinPath(w.programFolder, tool + QStringLiteral(".refuses")));
+    if (!row.refused.isEmpty()) {
+        QFile refuses(JoinPath(w.programFolder, row.tool + QStringLiteral(".refuses")));
         QVERIFY(refuses.open(QIODevice::WriteOnly));
-        refuses.write(refused.toUtf8());
+        refuses.write(row.refused.toUtf8());
     }
-    vbc::test::WriteFailureFiles(w.programFolder, log, errors, pointfile);
-    QString error;
-    QVERIFY2(WriteTextLines(JoinPath(w.programFolder, QStringLiteral("failure.bat")),
-                            vbc::test::FailureBlockScript(w.programFolder, tool, refused), &error,
-                            Sync::Lazily, CodePage::Console),
-             qPrintable(error));
+    QVERIFY(!vbc::test::WriteFailureBlock(row, w.programFolder).isEmpty());
 
     QProcess interpreter;
     interpreter.setWorkingDirectory(w.programFolder);
@@ -327,8 +317,8 @@ void TestWinCompile::failureBlockThroughInterpreter()
     interpreter.start(qEnvironmentVariable("ComSpec", QStringLiteral("cmd.exe")),
                       {"/d", "/v:off", "/c", "failure.bat"});
     QVERIFY2(interpreter.waitForFinished(kToolTimeout), qPrintable(interpreter.errorString()));
-    QCOMPARE(vbc::test::ShownCause(QString::fromLocal8Bit(interpreter.readAll()), tool),
-             vbc::test::ExpectedCause(shown, w.programFolder));
+    QCOMPARE(vbc::test::ShownCause(QString::fromLocal8Bit(interpreter.readAll()), row.tool),
+             vbc::test::ExpectedCause(row.shown, w.programFolder));
 }
 
 void TestWinCompile::compileAndRunFromTheWindow()
