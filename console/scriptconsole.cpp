@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -163,7 +164,8 @@ QString builtinWord(QStringView line, qsizetype* length)
         return QStringLiteral("del");
     if (word == u"goto" && (blank || next == u':'))
         return word;
-    if ((word == u"echo" || word == u"xcopy" || word == u"pause" || word == u"if") && blank)
+    if ((word == u"echo" || word == u"xcopy" || word == u"find" || word == u"pause" || word == u"if") &&
+        blank)
         return word;
     return {};
 }
@@ -268,6 +270,115 @@ void readLogSince(const QString& path, qint64 from, ToolFailureReader& reader)
     reader.endOutput();
 }
 
+// One redirection of a command: "[n]<name", "[n]>name", "[n]>>name" or "[n]>&m", n being the handle.
+struct Redirection
+{
+    int handle = 1;
+    QString file;
+    bool append = false;
+    int sameAs = -1; // the handle whose file it takes, for ">&m"
+};
+
+// Takes the redirections out of a command, outside double quotes, as the interpreter does before it
+// runs it: a digit right before the operator names the handle. Nothing where an operator has no name.
+std::optional<QList<Redirection>> takeRedirections(QString& command)
+{
+    QList<Redirection> found;
+    bool quoted = false;
+    for (qsizetype i = 0; i < command.size(); ++i) {
+        const QChar c = command.at(i);
+        if (c == u'"')
+            quoted = !quoted;
+        if (quoted || (c != u'<' && c != u'>'))
+            continue;
+        Redirection redirection;
+        redirection.handle = c == u'<' ? 0 : 1;
+        qsizetype start = i;
+        if (i > 0 && command.at(i - 1) >= u'0' && command.at(i - 1) <= u'9')
+            redirection.handle = command.at(--start).digitValue();
+        qsizetype end = i + 1;
+        redirection.append = c == u'>' && end < command.size() && command.at(end) == u'>';
+        end += redirection.append ? 1 : 0;
+        while (end < command.size() && (command.at(end) == u' ' || command.at(end) == u'\t'))
+            ++end;
+        if (c == u'>' && end + 1 < command.size() && command.at(end) == u'&' &&
+            command.at(end + 1).isDigit()) {
+            redirection.sameAs = command.at(end + 1).digitValue();
+            end += 2;
+        } else {
+            // The name ends at a blank or at the next operator, outside its quotes.
+            for (bool inName = false; end < command.size(); ++end) {
+                const QChar n = command.at(end);
+                if (n == u'"')
+                    inName = !inName;
+                else if (!inName && QStringView(u" \t<>|&").contains(n))
+                    break;
+                redirection.file += n;
+            }
+            redirection.file.remove(u'"');
+            if (redirection.file.isEmpty())
+                return std::nullopt;
+        }
+        command.remove(start, end - start);
+        i = start - 1;
+        found << redirection;
+    }
+    return found;
+}
+
+// Points the console's own input, output and error at the files of a command's redirections, in their
+// order, and back when it goes out of scope.
+class Redirected
+{
+public:
+    Redirected() = default;
+    Redirected(const Redirected&) = delete;
+    Redirected& operator=(const Redirected&) = delete;
+    ~Redirected()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int handle = 0; handle < 3; ++handle) {
+            if (m_saved[handle] >= 0) {
+                dup2(m_saved[handle], handle);
+                close(m_saved[handle]);
+            }
+        }
+    }
+
+    // The interpreter's words where a file cannot be opened; empty where all were.
+    QString apply(const QList<Redirection>& redirections)
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (const Redirection& r : redirections) {
+            int source = r.sameAs;
+            if (r.sameAs < 0) {
+                const int flags =
+                    r.handle == 0 ? O_RDONLY : O_WRONLY | O_CREAT | (r.append ? O_APPEND : O_TRUNC);
+                source = open(QFile::encodeName(fileHere(r.file)).constData(), flags | O_CLOEXEC, 0666);
+                if (source < 0) {
+                    if (errno != ENOENT)
+                        return QStringLiteral("Access is denied.");
+                    return r.handle == 0 ? QStringLiteral("The system cannot find the file specified.")
+                                         : QStringLiteral("The system cannot find the path specified.");
+                }
+            }
+            if (r.handle < 3) {
+                if (m_saved[r.handle] < 0)
+                    m_saved[r.handle] = fcntl(r.handle, F_DUPFD_CLOEXEC, 3);
+                dup2(source, r.handle);
+            }
+            if (r.sameAs < 0)
+                close(source);
+        }
+        return {};
+    }
+
+private:
+    int m_saved[3] = {-1, -1, -1};
+};
+
 } // namespace
 
 int ScriptConsole::Run(const QStringList& lines)
@@ -329,33 +440,69 @@ ScriptConsole::Flow ScriptConsole::runCommand(QStringView line)
 {
     for (;;) {
         qsizetype length = 0;
-        const QString word = builtinWord(line, &length);
-        const QStringView rest = line.sliced(length);
-        if (word == u"if") {
-            const std::optional<QStringView> command = condition(rest);
-            if (!command)
-                return Flow::End;
-            if (command->isEmpty())
-                return Flow::Next;
-            line = *command;
-            continue;
-        }
-        if (word == u"cd")
-            changeFolder(rest);
-        else if (word == u"echo")
-            echo(rest);
-        else if (word == u"goto")
-            return jump(rest);
-        else if (word == u"del")
-            deleteFiles(rest);
-        else if (word == u"xcopy")
-            copyFile(rest);
-        else if (word == u"pause")
-            pause();
-        else
-            runProgram(line.toString());
+        if (builtinWord(line, &length) != u"if")
+            return runRedirected(line);
+        const std::optional<QStringView> command = condition(line.sliced(length));
+        if (!command)
+            return Flow::End;
+        if (command->isEmpty())
+            return Flow::Next;
+        line = *command;
+    }
+}
+
+// A command's redirections apply to it alone, once the conditions before it hold.
+ScriptConsole::Flow ScriptConsole::runRedirected(QStringView line)
+{
+    QString command = line.toString();
+    const std::optional<QList<Redirection>> redirections = takeRedirections(command);
+    if (!redirections) { // an error of syntax, which ends the script
+        complain(QStringLiteral("The syntax of the command is incorrect."));
+        m_errorLevel = 1;
+        return Flow::End;
+    }
+    if (redirections->isEmpty())
+        return runSimple(line);
+    Redirected redirected;
+    if (const QString refusal = redirected.apply(*redirections); !refusal.isEmpty()) {
+        complain(refusal);
+        m_errorLevel = 1;
         return Flow::Next;
     }
+    m_outputToFile = std::any_of(redirections->cbegin(), redirections->cend(),
+                                 [](const Redirection& r) { return r.handle == 1; });
+    // Blanks left before the removed names stay, as "echo a >x" writes "a " with the interpreter.
+    qsizetype start = 0;
+    while (start < command.size() && (command.at(start) == u' ' || command.at(start) == u'\t'))
+        ++start;
+    const Flow flow = runSimple(QStringView(command).sliced(start));
+    m_outputToFile = false;
+    return flow;
+}
+
+// A command without conditions or redirections: a built-in one, else a program.
+ScriptConsole::Flow ScriptConsole::runSimple(QStringView line)
+{
+    qsizetype length = 0;
+    const QString word = builtinWord(line, &length);
+    const QStringView rest = line.sliced(length);
+    if (word == u"cd")
+        changeFolder(rest);
+    else if (word == u"echo")
+        echo(rest);
+    else if (word == u"goto")
+        return jump(rest);
+    else if (word == u"del")
+        deleteFiles(rest);
+    else if (word == u"xcopy")
+        copyFile(rest);
+    else if (word == u"find")
+        findText(rest);
+    else if (word == u"pause")
+        pause();
+    else
+        runProgram(line.toString());
+    return Flow::Next;
 }
 
 // "goto label" or "goto :label"; a "goto" without a label ends the script, as it does the interpreter's.
@@ -589,6 +736,84 @@ void ScriptConsole::deleteFiles(QStringView arguments)
     m_errorLevel = 0;
 }
 
+// "find [/v] [/c] [/n] [/i] "text" [names]": the lines of the named files, or of the input where no
+// name is given, that hold the text (/v: that do not), in any case with /i; /n numbers them, /c only
+// counts them. A file's lines come under its name in capitals. Status 0 where a line was found, 1 where
+// none was, 2 for a name not found or a wrong command.
+void ScriptConsole::findText(QStringView arguments)
+{
+    bool invert = false;
+    bool countOnly = false;
+    bool numbered = false;
+    Qt::CaseSensitivity cs = Qt::CaseSensitive;
+    std::optional<QString> text;
+    QStringList names;
+    qsizetype position = 0;
+    for (QStringView word = nextWord(arguments, &position); !word.isEmpty();
+         word = nextWord(arguments, &position)) {
+        const QString lower = word.toString().toLower();
+        if (lower == u"/v" || lower == u"/c" || lower == u"/n" || lower == u"/i") {
+            invert = invert || lower == u"/v";
+            countOnly = countOnly || lower == u"/c";
+            numbered = numbered || lower == u"/n";
+            cs = lower == u"/i" ? Qt::CaseInsensitive : cs;
+        } else if (lower == u"/off" || lower == u"/offline") {
+            continue;
+        } else if (!text && word.size() >= 2 && word.startsWith(u'"') && word.endsWith(u'"')) {
+            text = word.sliced(1, word.size() - 2).toString();
+        } else if (text && !word.startsWith(u'/')) {
+            names << unquoted(word);
+        } else {
+            complain(QStringLiteral("FIND: Parameter format not correct"));
+            m_errorLevel = 2;
+            return;
+        }
+    }
+    if (!text) {
+        complain(QStringLiteral("FIND: Parameter format not correct"));
+        m_errorLevel = 2;
+        return;
+    }
+
+    bool found = false;
+    bool missing = false;
+    const auto search = [&](QFile& in, const QString& name) {
+        qint64 count = 0;
+        if (!name.isEmpty() && !countOnly)
+            say(QStringLiteral("\n---------- ") + name.toUpper());
+        for (qint64 number = 1; !in.atEnd(); ++number) {
+            QByteArray bytes = in.readLine();
+            while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+                bytes.chop(1);
+            const QString line = QString::fromLocal8Bit(bytes);
+            if (line.contains(*text, cs) == invert)
+                continue;
+            ++count;
+            if (!countOnly)
+                say(numbered ? QStringLiteral("[%1]%2").arg(number).arg(line) : line);
+        }
+        if (countOnly)
+            say(name.isEmpty() ? QString::number(count)
+                               : QStringLiteral("\n---------- %1: %2").arg(name.toUpper()).arg(count));
+        found = found || count > 0;
+    };
+    if (names.isEmpty()) {
+        QFile in;
+        if (in.open(STDIN_FILENO, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            search(in, {});
+    }
+    for (const QString& name : std::as_const(names)) {
+        QFile in(fileHere(name));
+        if (QFileInfo(in.fileName()).isFile() && in.open(QIODevice::ReadOnly)) {
+            search(in, name);
+        } else {
+            complain(QStringLiteral("File not found - ") + name.toUpper());
+            missing = true;
+        }
+    }
+    m_errorLevel = missing ? 2 : found ? 0 : 1;
+}
+
 void ScriptConsole::pause()
 {
     showSummary();
@@ -606,6 +831,10 @@ void ScriptConsole::runProgram(const QString& line)
         return;
     const QString name = arguments.takeFirst();
     ToolReport report{name, {}, {}, false, false, {}};
+    const auto keep = [this](const ToolReport& ended) {
+        if (!m_outputToFile)
+            m_tools << ended;
+    };
     m_errorLevel = 9009; // what the interpreter gives for a command it cannot run
 
     QString program = FindScriptProgram(QDir::currentPath(), name);
@@ -615,7 +844,7 @@ void ScriptConsole::runProgram(const QString& line)
                            "batch file.")
                 .arg(name));
         report.outcome = QStringLiteral("not found");
-        m_tools << report;
+        keep(report);
         return;
     }
     if (!IsWindowsProgram(program) && arguments.removeAll(QStringLiteral("-estimate")) > 0 &&
@@ -630,7 +859,7 @@ void ScriptConsole::runProgram(const QString& line)
     if (!HowToStart(program, arguments)) {
         complain(NeedsWineText(QLatin1Char('\'') + name + QLatin1Char('\'')));
         report.outcome = QStringLiteral("could not be started without Wine");
-        m_tools << report;
+        keep(report);
         return;
     }
     const bool throughWine = QFileInfo(program).fileName() != file;
@@ -696,7 +925,7 @@ void ScriptConsole::runProgram(const QString& line)
             report.cause = logReader.causeLines();
         }
     }
-    m_tools << report;
+    keep(report);
 }
 
 void ScriptConsole::showSummary()

@@ -10,9 +10,10 @@
 namespace vbc {
 
 // Runs a compile script the way the Windows command interpreter runs a batch file: the few commands
-// the script uses are built in (cd, echo, if, goto, del, xcopy, pause), every other line starts a
-// program found in the current folder. At the end, or before the first "pause", it sums up how each
-// program that it ran ended, so that a failed compile is seen without scrolling back.
+// the script uses are built in (cd, echo, if, goto, del, xcopy, find, pause), with the redirections
+// of a command's input and output to files; every other line starts a program found in the current folder. At
+// the end, or before the first "pause", it sums up how each program that it ran ended, so that a failed
+// compile is seen without scrolling back.
 class ScriptConsole
 {
 public:
@@ -35,6 +36,8 @@ private:
 
     Flow runLine(const QString& line);
     Flow runCommand(QStringView command);
+    Flow runRedirected(QStringView command);
+    Flow runSimple(QStringView command);
     std::optional<QStringView> condition(QStringView arguments);
     Flow jump(QStringView argument);
     void changeFolder(QStringView argument);
@@ -42,11 +45,13 @@ private:
     void copyFile(QStringView arguments);
     void copyFailed(const QString& why);
     void deleteFiles(QStringView arguments);
+    void findText(QStringView arguments);
     void pause();
     void runProgram(const QString& line);
     void showSummary();
 
     bool m_echo = true;
+    bool m_outputToFile = false; // a program whose output goes to a file is asked, not watched
     int m_errorLevel = 0;
     QString m_label; // where a "goto" goes
     QList<ToolReport> m_tools;

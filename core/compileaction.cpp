@@ -4,6 +4,7 @@
 #include "files.h"
 #include "scriptletters.h"
 #include "textnumber.h"
+#include "toolfailure.h"
 #include "toollines.h"
 
 #include <QFileInfo>
@@ -15,7 +16,7 @@ namespace vbc {
 // The ten lines that run the tools and copy the map, with lines added around them so that a failed
 // compile never reaches the copy: the tools report an error through their exit status, and hlbsp (a leak)
 // only through "<map>.err". Each tool's line is followed by both tests; a failure jumps past the copy
-// to lines that name the tool and the log, and a failed copy to the last of them, which says that the
+// to lines that name the tool and the cause, and a failed copy to the last of them, which says that the
 // map was not copied. The compile also starts without the ".bsp" and ".err" of an earlier one, so that
 // neither can pass for this compile's; only OnlyEnts keeps the ".bsp", which hlcsg updates in place.
 // Then hlcsg's result alone decides the copy: the tools after it find none of the work files of a full
@@ -27,6 +28,8 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
     const QString errorFile = ScriptName(mapName + QStringLiteral(".err"));
     const QString compiledMap = ScriptName(mapName + QStringLiteral(".bsp"));
     const QString outputFolder = QLatin1Char('"') + ScriptQuotedText(compiledMapsFolder) + QLatin1Char('"');
+    const QString mapArgument = QLatin1Char(' ') + ScriptName(mapName + QStringLiteral(".map"));
+    const QString answerFile = ScriptName(mapName + QStringLiteral(".out"));
 
     QStringList lines{
         QStringLiteral("@echo off"),
@@ -48,18 +51,45 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
         const QString label = ToolName(tool);
         lines << QStringLiteral("if %errorlevel% neq 0 goto ") + label
               << QStringLiteral("if exist %1 goto %2").arg(errorFile, label);
+        // The interpreter cannot keep a program's output while it shows it, and a tool says that it
+        // does not know a switch only there, before it opens its log. Asked again with its switches
+        // alone, without the map, it gives that answer at once and touches no file.
+        const QString switchesAlone = toolLine.endsWith(mapArgument) ? toolLine.chopped(mapArgument.size())
+                                                                     : toolLine.section(u' ', 0, 0);
         failures << QLatin1Char(':') + label << QStringLiteral("echo %1.exe failed.").arg(label)
-                 << QStringLiteral("goto failed");
+                 << QStringLiteral("%1 >%2 2>&1").arg(switchesAlone, answerFile)
+                 << QStringLiteral("goto cause");
     }
     if (!failures.isEmpty())
         failures.removeLast(); // the last tool's lines run on into the common ones
 
+    // The cause, from the tool's answer and from what this compile's tools wrote: its rejected switch,
+    // else its leak with the pointfile to load, else the "Error:" lines of the error file, which the
+    // script removed at its start. The log may be an earlier compile's, where no tool of this one opened
+    // it (NoLog, a tool not found, a rejected switch): only the error file, which the tools write
+    // beside an open log, shows that it is this compile's.
+    const QString log = ScriptName(mapName + QStringLiteral(".log"));
+    const QString pointfile = mapName + QStringLiteral(".pts");
+    const QStringList cause{
+        QStringLiteral(":cause"),
+        QStringLiteral("find \"Unknown option\" <") + answerFile,
+        QStringLiteral("if not errorlevel 1 goto failed"),
+        QStringLiteral("if not exist %1 goto failed").arg(errorFile),
+        QStringLiteral("if exist %1 goto leak").arg(ScriptName(pointfile)),
+        QStringLiteral("find \"Error:\" <") + errorFile,
+        QStringLiteral("goto failed"),
+        QStringLiteral(":leak"),
+        QStringLiteral("echo The map leaks near:"),
+        QStringLiteral("find \"Entity \" <") + log,
+        QStringLiteral("echo ") + LeakAdvice(ScriptName(JoinPath(programFolder, pointfile))),
+    };
+
     lines << QStringLiteral("xcopy ") + compiledMap + QLatin1Char(' ') + outputFolder +
                  QStringLiteral(" /Y /Q")
           << QStringLiteral("if %errorlevel% neq 0 goto notcopied") << QStringLiteral("goto copied")
-          << failures << QStringLiteral(":failed")
+          << failures << cause << QStringLiteral(":failed")
           << QStringLiteral("echo See its messages above, and the log %1 in %2.")
-                 .arg(ScriptName(mapName + QStringLiteral(".log")), ScriptName(programFolder))
+                 .arg(log, ScriptName(programFolder))
           << QStringLiteral(":notcopied")
           << QStringLiteral("echo The map was not copied to %1.").arg(outputFolder)
           << QStringLiteral(":copied") << QStringLiteral("cd\\") << QStringLiteral("pause");

@@ -174,6 +174,14 @@ void ToolFailureReader::addOne(const QString& text)
     }
 }
 
+QString LeakAdvice(const QString& pointfile)
+{
+    return QStringLiteral(
+               "What to do: load the pointfile %1 in the map editor; its line runs from that entity "
+               "out through the hole. Close the hole and compile again.")
+        .arg(pointfile);
+}
+
 bool ToolFailureReader::hasCause() const
 {
     return !m_unknownOption.isEmpty() || m_leak || !m_error.isEmpty() || m_refused;
@@ -193,9 +201,7 @@ QStringList ToolFailureReader::causeLines(const QString& pointfile) const
         if (!m_leakEntity.isEmpty())
             lines << QStringLiteral("Near: ") + m_leakEntity;
         if (!pointfile.isEmpty())
-            lines << QStringLiteral("What to do: load the pointfile %1 in the map editor; its line runs from "
-                                    "that entity out through the hole. Close the hole and compile again.")
-                         .arg(pointfile);
+            lines << LeakAdvice(pointfile);
         else
             lines << QStringLiteral("What to do: close the hole between the inside of the map and the void "
                                     "around it, and compile again.");

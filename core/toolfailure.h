@@ -12,6 +12,9 @@ namespace vbc {
 // message that the table does not know. `message` is the tool's text after "Error: ".
 QString FailureHint(const QString& message);
 
+// What a mapper does about a leak whose pointfile the tool wrote at `pointfile`, in one line.
+QString LeakAdvice(const QString& pointfile);
+
 // Whether the fix a tool prints under its message ("Howto Fix: ...") is one a mapper can follow: not
 // "self explanitory", not a request to write to an e-mail address, not a web page to read.
 bool IsUsableFix(const QString& fix);

@@ -101,13 +101,14 @@ inline double TimeClickRepaint(QAbstractButton& button, int timeoutMs)
     return watch.painted ? double(clock.nsecsElapsed()) / 1e6 : -1;
 }
 
-// The four tool lines of the script that the last press wrote; a tool that is not run has an empty line.
+// The four tool lines of the script that the last press wrote, which end with the map (a failed tool is
+// asked again without it); a tool that is not run has an empty line.
 inline QStringList ScriptToolLines(const Fixture& f)
 {
     QStringList lines = QString::fromLocal8Bit(vbc::test::readAll(f.path(QStringLiteral("exec.bat"))))
                             .split(QStringLiteral("\r\n"));
     lines.removeLast(); // after the last CR LF
-    static const QRegularExpression toolLine(QStringLiteral("^(hl(csg|bsp|vis|rad)\\.exe .*)?$"));
+    static const QRegularExpression toolLine(QStringLiteral("^(hl(csg|bsp|vis|rad)\\.exe .*\\.map\"?)?$"));
     return lines.filter(toolLine);
 }
 

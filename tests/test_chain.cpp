@@ -145,15 +145,23 @@ void TestChain::failedCompileKeepsMap_data()
     QTest::addColumn<QStringList>("setUp"); // settings, and "<tool> <fault>" or "<tool> refuses <switch>"
     QTest::addColumn<QByteArray>("before"); // the earlier map, in both folders; empty for none
     QTest::addColumn<QByteArray>("after");  // the map in the output folder afterwards
-    QTest::addColumn<QString>("record");    // how the tools were started
-    QTest::addColumn<QString>("said");      // what the script said of a failure
-    QTest::addColumn<QString>("summary");   // the console's summary, %P for the program folder
+    // How the tools were started; a failed one is asked again for its switches.
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("said");    // what the script said of a failure
+    QTest::addColumn<QString>("summary"); // the console's summary, %P for the program folder
 
     const QString all = "hlcsg [-wadautodetect] [my map.map]\nhlbsp [my map.map]\nhlvis [my map.map]\n"
                         "hlrad [my map.map]\n";
     const QString csgAndBsp = "hlcsg [-wadautodetect] [my map.map]\nhlbsp [my map.map]\n";
-    const QString notCopied = "failed.\nSee its messages above, and the log \"my map.log\" in %P.\n"
-                              "The map was not copied to \"%P/maps & more\".\n";
+    // What the script says of a failed tool: its name, the cause as it reads it, where the log is.
+    const auto failed = [](const char* tool, const QString& cause) {
+        return QLatin1String(tool) + ".exe failed.\n" + cause +
+               "See its messages above, and the log \"my map.log\" in %P.\n"
+               "The map was not copied to \"%P/maps & more\".\n";
+    };
+    const QString leaks = "The map leaks near:\nEntity light @ (  40,   8, 200)\n"
+                          "What to do: load the pointfile \"%P/my map.pts\" in the map editor; its line runs "
+                          "from that entity out through the hole. Close the hole and compile again.\n";
     const QString head = "How each program ended:\n";
     const QString csgOk = "  hlcsg.exe (ran hlcsg, T): ok\n";
     const QString bspOk = "  hlbsp.exe (ran hlbsp, T): ok\n";
@@ -168,29 +176,34 @@ void TestChain::failedCompileKeepsMap_data()
         << head + csgOk + bspOk + visOk + "  hlrad.exe (ran hlrad, T): ok\n";
     QTest::newRow("hlcsg refuses a switch: nothing is copied")
         << "native" << QStringList{"NoClipEconomy", "hlcsg refuses -noclipeconomy"} << QByteArray("old;")
-        << QByteArray("old;") << "hlcsg [-noclipeconomy] [-wadautodetect] [my map.map]\n"
-        << "hlcsg.exe " + notCopied
+        << QByteArray("old;")
+        << "hlcsg [-noclipeconomy] [-wadautodetect] [my map.map]\nhlcsg [-noclipeconomy] [-wadautodetect]\n"
+        << failed("hlcsg", "Unknown option \"-noclipeconomy\"\n")
         << head +
                "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
                "      Unknown option \"-noclipeconomy\"\n"
                "      What to do: This build of the tool does not know that switch: turn the option off (the "
                "window marks it in orange), or use tools that know it.\n";
     QTest::newRow("hlbsp finds a leak and ends well: nothing is copied")
-        << "native" << QStringList{"hlbsp leak"} << QByteArray("old;") << QByteArray("old;") << csgAndBsp
-        << "hlbsp.exe " + notCopied << head + csgOk + "  hlbsp.exe (ran hlbsp, T): the map leaks\n" + leak;
+        << "native" << QStringList{"hlbsp leak"} << QByteArray("old;") << QByteArray("old;")
+        << csgAndBsp + "hlbsp\n"
+        << failed("hlbsp", leaks) << head + csgOk + "  hlbsp.exe (ran hlbsp, T): the map leaks\n" + leak;
     QTest::newRow("hlbsp finds a leak and crashes")
         << "native" << QStringList{"hlbsp leak, then a crash"} << QByteArray("old;") << QByteArray("old;")
-        << csgAndBsp << "hlbsp.exe " + notCopied
+        << csgAndBsp + "hlbsp\n"
+        << failed("hlbsp", leaks)
         << head + csgOk + "  hlbsp.exe (ran hlbsp, T): the map leaks, then it crashed (signal 11)\n" + leak;
     QTest::newRow("an Error: line alone gives the line after it")
-        << "native" << QStringList{"hlrad error alone"} << QByteArray("old;") << QByteArray("old;") << all
-        << "hlrad.exe " + notCopied
+        << "native" << QStringList{"hlrad error alone"} << QByteArray("old;") << QByteArray("old;")
+        << all + "hlrad\n"
+        << failed("hlrad", "hlrad: Error: \n")
         << head + csgOk + bspOk + visOk +
                "  hlrad.exe (ran hlrad, T): failed with status 1\n"
                "      The map holds no entity at all.\n";
     QTest::newRow("a crash after an error gives the error, with a hint for a web page")
         << "native" << QStringList{"hlbsp error, then a crash"} << QByteArray("old;") << QByteArray("old;")
-        << csgAndBsp << "hlbsp.exe " + notCopied
+        << csgAndBsp + "hlbsp\n"
+        << failed("hlbsp", "hlbsp: Error: Exceeded MAX_MAP_CLIPNODES\n")
         << head + csgOk +
                "  hlbsp.exe (ran hlbsp, T): stopped by an error, then it crashed (signal 11)\n"
                "      Exceeded MAX_MAP_CLIPNODES\n"
@@ -198,22 +211,24 @@ void TestChain::failedCompileKeepsMap_data()
                "make the details func_illusionary, or try ClipType \"Simple\" on the CSG tab.\n";
     QTest::newRow("a missing wad: the title, the path and the tool's own fix")
         << "native" << QStringList{"hlcsg missing wad"} << QByteArray("old;") << QByteArray("old;")
-        << "hlcsg [-wadautodetect] [my map.map]\n"
-        << "hlcsg.exe " + notCopied
+        << "hlcsg [-wadautodetect] [my map.map]\nhlcsg [-wadautodetect]\n"
+        << failed("hlcsg", "hlcsg: Error: Could not open wad file /maps/gone.wad\nhlcsg: Error: Could not "
+                           "find WAD file\n")
         << head + "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
                   "      Could not find WAD file\n"
                   "      Could not open wad file /maps/gone.wad\n"
                   "      What to do: Make sure the wad's listed in the level editor actually all exist\n";
     QTest::newRow("a \"self explanitory\" fix gives way to a hint")
         << "native" << QStringList{"hlcsg too many textures"} << QByteArray("old;") << QByteArray("old;")
-        << "hlcsg [-wadautodetect] [my map.map]\n"
-        << "hlcsg.exe " + notCopied
+        << "hlcsg [-wadautodetect] [my map.map]\nhlcsg [-wadautodetect]\n"
+        << failed("hlcsg", "hlcsg: Error: Exceeded MAX_MAP_TEXTURES\n")
         << head + "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
                   "      Exceeded MAX_MAP_TEXTURES\n"
                   "      What to do: The map uses too many different textures or wads: use fewer.\n";
     QTest::newRow("hlrad stopped by a signal: nothing is copied")
-        << "native" << QStringList{"hlrad killed"} << QByteArray("old;") << QByteArray("old;") << all
-        << "hlrad.exe " + notCopied
+        << "native" << QStringList{"hlrad killed"} << QByteArray("old;") << QByteArray("old;")
+        << all + "hlrad\n"
+        << failed("hlrad", {})
         << head + csgOk + bspOk + visOk + "  hlrad.exe (ran hlrad, T): was stopped (signal 9)\n";
     // hlcsg updates the earlier map in place; the tools after it have no work files of a full compile.
     QTest::newRow("OnlyEnts updates the earlier map, which is copied")
@@ -235,8 +250,8 @@ void TestChain::failedCompileKeepsMap_data()
                "as it is: it was copied.\n";
     QTest::newRow("OnlyEnts without an earlier map: nothing is copied")
         << "native" << QStringList{"OnlyEnts"} << QByteArray() << QByteArray()
-        << "hlcsg [-onlyents] [-wadautodetect] [my map.map]\n"
-        << "hlcsg.exe " + notCopied
+        << "hlcsg [-onlyents] [-wadautodetect] [my map.map]\nhlcsg [-onlyents] [-wadautodetect]\n"
+        << failed("hlcsg", "hlcsg: Error: Error opening my map.bsp: No such file or directory\n")
         << head +
                "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
                "      Error opening my map.bsp: No such file or directory\n"

@@ -1,5 +1,6 @@
 // The script console run for real on scripts written here, with stand-in tools that record how they
 // were started.
+#include "failureblock.h"
 #include "files.h"
 #include "testsupport.h"
 
@@ -47,6 +48,8 @@ private slots:
     void outputArrivesAsItComes();
     void colonNamesAreFiles_data();
     void colonNamesAreFiles();
+    void failureBlock_data();
+    void failureBlock();
 };
 
 void TestConsole::lines_data()
@@ -239,6 +242,48 @@ void TestConsole::lines_data()
         << "@echo off\ndel /q /f" << QStringList{} << false << "The syntax of the command is incorrect.\n"
         << "" << QStringList{} << 1;
 
+    // find reads the input or named files; a redirection points a command's input, output or errors at a
+    // file, a digit right before the operator naming the handle, as the interpreter reads them.
+    const QString log = QStringLiteral("a.log=Warning: x\r\nError: one\r\nError: two\r\n");
+    QTest::newRow("find shows the lines that hold the text, its status whether one did")
+        << "@echo off\nfind \"Error:\" <a.log\nif not errorlevel 1 echo found\nfind \"Nothing\" < a.log\n"
+           "if errorlevel 1 echo none"
+        << QStringList{log} << false << "Error: one\nError: two\nfound\nnone\n"
+        << "" << QStringList{} << 1;
+    QTest::newRow("find /i /n and /v /c in named files, under their names")
+        << "@echo off\nfind /i /n \"ERROR\" a.log\nfind /v /c \"Error\" \"a.log\"" << QStringList{log}
+        << false << "\n---------- A.LOG\n[2]Error: one\n[3]Error: two\n\n---------- A.LOG: 1\n"
+        << "" << QStringList{} << 0;
+    QTest::newRow("find in a missing file, and with its text unquoted")
+        << "@echo off\nfind \"x\" gone.log\necho %errorlevel%\nfind x a.log" << QStringList{log} << false
+        << "File not found - GONE.LOG\n2\nFIND: Parameter format not correct\n"
+        << "" << QStringList{} << 2;
+    QTest::newRow("input from a missing file: the command does not run")
+        << "@echo off\nfind \"x\" <gone.log\necho %errorlevel%" << QStringList{} << false
+        << "The system cannot find the file specified.\n1\n"
+        << "" << QStringList{} << 1;
+    QTest::newRow("> replaces, >> appends, the blank before it stays; quoted it is text")
+        << "@echo off\necho one >out.txt\necho two>>\"out.txt\"\necho \"a>b\"" << QStringList{"out.txt=old"}
+        << false << "\"a>b\"\n"
+        << "" << QStringList{"out.txt=one \ntwo\n"} << 0;
+    QTest::newRow("a digit right before > names the handle")
+        << "@echo off\necho 1>one.txt\necho a 2>two.txt" << QStringList{} << false << "a \n"
+        << "" << QStringList{"one.txt=ECHO is off.\n", "two.txt="} << 0;
+    QTest::newRow("a program's output and errors into one file")
+        << "@echo off\nnothing.exe >out.txt 2>&1\nhlcsg.exe >>out.txt" << QStringList{"hlcsg.exe"} << false
+        << ""
+        << "hlcsg.exe in %D\n"
+        << QStringList{"out.txt=" + notRecognised.arg("nothing.exe")} << 0;
+    QTest::newRow("the redirections of a command whose condition fails are not made")
+        << "@echo off\nif 1==2 echo a >out.txt\nif exist out.txt echo made\nif 1==2 find \"x\" <gone.log\n"
+           "echo %errorlevel%"
+        << QStringList{} << false << "0\n"
+        << "" << QStringList{} << 0;
+    QTest::newRow("an operator without a name ends the script")
+        << "@echo off\necho a >\necho after" << QStringList{} << false
+        << "The syntax of the command is incorrect.\n"
+        << "" << QStringList{} << 1;
+
     // The console ends with the status of the last command that set one, as the interpreter does.
     QTest::newRow("ends with a failed tool's status")
         << "@echo off\nhlcsg.exe\necho done" << QStringList{"fail:hlcsg.exe"} << false << "done\n"
@@ -401,6 +446,32 @@ void TestConsole::colonNamesAreFiles()
         const qsizetype equals = result.indexOf(u'=');
         QCOMPARE(vbc::test::readAll(f.path("./" + result.left(equals))), result.mid(equals + 1).toUtf8());
     }
+}
+
+void TestConsole::failureBlock_data()
+{
+    vbc::test::FailureBlockRows();
+}
+
+// The lines a compile runs once a tool has failed, run as the Windows suite has the interpreter run them:
+// the failed tool, asked again for its switches, is none of the compile's programs in the summary.
+void TestConsole::failureBlock()
+{
+    const vbc::test::FailureCase row = vbc::test::FetchFailureCase();
+    Fixture f;
+    const QString folder = f.services.programFolder;
+    for (const char* name : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+        vbc::test::ToolStandIn standIn{QString::fromLatin1(name)};
+        if (row.tool == standIn.tool && !row.refused.isEmpty())
+            standIn.refused << row.refused;
+        makeExecutable(f.writeFile(standIn.tool + ".exe", standIn.script()));
+    }
+    const QString script = vbc::test::WriteFailureBlock(row, folder);
+    QVERIFY(!script.isEmpty());
+
+    const ConsoleRun run = runConsole(script, folder, qEnvironmentVariable("PATH"));
+    QCOMPARE(vbc::test::ShownCause(run.output, row.tool), vbc::test::ExpectedCause(row.shown, folder));
+    QVERIFY2(!run.output.contains(QStringLiteral("How each program ended")), qPrintable(run.output));
 }
 
 QTEST_GUILESS_MAIN(TestConsole)

@@ -531,15 +531,35 @@ void TestCore::scriptExamples_data()
                                   "goto copied\r\n"
                                   ":hlcsg\r\n"
                                   "echo hlcsg.exe failed.\r\n"
-                                  "goto failed\r\n"
+                                  "hlcsg.exe -estimate -wadautodetect >mymap.out 2>&1\r\n"
+                                  "goto cause\r\n"
                                   ":hlbsp\r\n"
                                   "echo hlbsp.exe failed.\r\n"
-                                  "goto failed\r\n";
+                                  "hlbsp.exe -estimate >mymap.out 2>&1\r\n"
+                                  "goto cause\r\n";
     const QByteArray visFailed = ":hlvis\r\n"
                                  "echo hlvis.exe failed.\r\n"
-                                 "goto failed\r\n";
+                                 "hlvis.exe -estimate >mymap.out 2>&1\r\n"
+                                 "goto cause\r\n";
+    // A failed tool is asked again for its switches alone: a switch it rejects is named, else a leak
+    // with its pointfile, else the "Error:" lines of the error file.
+    const QByteArray cause =
+        ":cause\r\n"
+        "find \"Unknown option\" <mymap.out\r\n"
+        "if not errorlevel 1 goto failed\r\n"
+        "if not exist mymap.err goto failed\r\n"
+        "if exist mymap.pts goto leak\r\n"
+        "find \"Error:\" <mymap.err\r\n"
+        "goto failed\r\n"
+        ":leak\r\n"
+        "echo The map leaks near:\r\n"
+        "find \"Entity \" <mymap.log\r\n"
+        "echo What to do: load the pointfile %P%Smymap.pts in the map editor; its line runs "
+        "from that entity out through the hole. Close the hole and compile again.\r\n";
     const QByteArray end = ":hlrad\r\n"
                            "echo hlrad.exe failed.\r\n"
+                           "hlrad.exe -estimate >mymap.out 2>&1\r\n" +
+                           cause +
                            ":failed\r\n"
                            "echo See its messages above, and the log mymap.log in %P.\r\n"
                            ":notcopied\r\n"
@@ -565,8 +585,9 @@ void TestCore::scriptExamples_data()
                                           "if %errorlevel% neq 0 goto notcopied\r\n"
                                           "goto copied\r\n"
                                           ":hlcsg\r\n"
-                                          "echo hlcsg.exe failed.\r\n" +
-                                          end.mid(end.indexOf(":failed"));
+                                          "echo hlcsg.exe failed.\r\n"
+                                          "hlcsg.exe -estimate -onlyents -wadautodetect >mymap.out 2>&1\r\n" +
+                                          end.mid(end.indexOf(":cause"));
 }
 
 void TestCore::scriptExamples()
@@ -585,6 +606,7 @@ void TestCore::scriptExamples()
     QString error;
     QVERIFY(WriteBatchScript(script, f.services.programFolder, lines.CsgLine, lines.BspLine, lines.VisLine,
                              lines.RadLine, s.MapName, maps, s.OnlyEnts, &error));
+    expected.replace("%S", QByteArray(1, QDir::separator().toLatin1()));
     QCOMPARE(vbc::test::readAll(script), expected.replace("%P", f.services.programFolder.toUtf8()));
 }
 

@@ -2,6 +2,7 @@
 // the script, stand-in tools record what reaches them, and the ".bsp" arrives in the output folder.
 #include "codepage.h"
 #include "compileaction.h"
+#include "failureblock.h"
 #include "files.h"
 #include "form1.h"
 #include "runmap.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 #include <windows.h>
@@ -185,6 +187,8 @@ private slots:
     void nameOutsideConsoleCodePage();
     void failedToolKeepsEarlierMap_data();
     void failedToolKeepsEarlierMap();
+    void failureBlockThroughInterpreter_data();
+    void failureBlockThroughInterpreter();
     void compileAndRunFromTheWindow();
     void runMapPassesNameWhole_data();
     void runMapPassesNameWhole();
@@ -286,6 +290,35 @@ void TestWinCompile::failedToolKeepsEarlierMap()
     QCOMPARE(vbc::test::readAll(w.compiled(mapName)), QByteArray("earlier"));
     if (failing == u"hlcsg")
         QVERIFY(w.tool("hlbsp").arguments.isEmpty()); // nothing after the failed tool runs
+}
+
+void TestWinCompile::failureBlockThroughInterpreter_data()
+{
+    vbc::test::FailureBlockRows();
+}
+
+// The lines a compile runs once a tool has failed, through the real interpreter: the cause it shows is
+// the one the Linux console shows from the same table.
+void TestWinCompile::failureBlockThroughInterpreter()
+{
+    const vbc::test::FailureCase row = vbc::test::FetchFailureCase();
+    Workshop w(QStringLiteral("tools"), vbc::test::FailedMapName());
+    if (!row.refused.isEmpty()) {
+        QFile refuses(JoinPath(w.programFolder, row.tool + QStringLiteral(".refuses")));
+        QVERIFY(refuses.open(QIODevice::WriteOnly));
+        refuses.write(row.refused.toUtf8());
+    }
+    QVERIFY(!vbc::test::WriteFailureBlock(row, w.programFolder).isEmpty());
+
+    QProcess interpreter;
+    interpreter.setWorkingDirectory(w.programFolder);
+    interpreter.setProcessChannelMode(QProcess::MergedChannels);
+    interpreter.setStandardInputFile(QProcess::nullDevice());
+    interpreter.start(qEnvironmentVariable("ComSpec", QStringLiteral("cmd.exe")),
+                      {"/d", "/v:off", "/c", "failure.bat"});
+    QVERIFY2(interpreter.waitForFinished(kToolTimeout), qPrintable(interpreter.errorString()));
+    QCOMPARE(vbc::test::ShownCause(QString::fromLocal8Bit(interpreter.readAll()), row.tool),
+             vbc::test::ExpectedCause(row.shown, w.programFolder));
 }
 
 void TestWinCompile::compileAndRunFromTheWindow()

@@ -1,0 +1,170 @@
+#pragma once
+
+// The lines the compile script runs once a tool has failed, run by themselves in a program folder: the
+// Linux console and the Windows command interpreter must show the same cause from them.
+#include "compileaction.h"
+#include "files.h"
+#include "toolfailure.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+namespace vbc::test {
+
+inline QString FailedMapName()
+{
+    return QStringLiteral("my map");
+}
+
+// The table, for a _data() function: the tool that failed, the switch it rejects (none where empty),
+// the log and the error file beside the map (none where empty), whether a pointfile lies there too, and
+// the lines shown between "<tool>.exe failed." and the pointer to the log, %P standing for the program
+// folder. The files hold what the Windows builds of the real tools write, line ends included.
+inline void FailureBlockRows()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QByteArray>("errors");
+    QTest::addColumn<bool>("pointfile");
+    QTest::addColumn<QStringList>("shown");
+
+    const QByteArray csg = "hlcsg v3.4 VL34 64-bit (Dec 13 2026)\r\n"
+                           "-----  BEGIN  hlcsg -----\r\n"
+                           "Command line: hlcsg.exe -estimate \"my map.map\"\r\n"
+                           "-----   END   hlcsg -----\r\n";
+    const QByteArray explanation =
+        "  A LEAK is a hole in the map, where the inside of it is exposed to the\r\n"
+        "(unwanted) outside region.  The entity listed in the error is just a helpful\r\n";
+    const QByteArray leak = csg +
+                            "hlbsp v3.4 VL34 64-bit (Dec 13 2026)\r\n"
+                            "-----  BEGIN  hlbsp -----\r\n"
+                            "SolidBSP [hull 0] 40 (0.00 seconds)\r\n"
+                            "Warning: === LEAK in hull 0 ===\r\n"
+                            "Entity light @ (  40,   8, 200)\r\n"
+                            "Error: \r\n" +
+                            explanation +
+                            "Leak pointfile generated\r\n"
+                            "\r\n"
+                            "SolidBSP [hull 1] 23 (0.00 seconds)\r\n"
+                            "Warning: === LEAK in hull 1 ===\r\n"
+                            "Entity light @ (  40,   8, 200)\r\n"
+                            "-----   END   hlbsp -----\r\n";
+    const QByteArray leakErrors = "hlbsp: Error: \r\n" + explanation;
+    const QByteArray wadErrors =
+        "hlcsg: Error: Could not open wad file C:\\maps\\gone.wad\r\n"
+        "\r\n"
+        "hlcsg: Error: Could not find WAD file\r\n"
+        "Description: The compile tools could not locate a wad file that the map was "
+        "referencing.\r\n"
+        "Howto Fix: Make sure the wad's listed in the level editor actually all exist\r\n";
+    const QByteArray wadLog = "hlcsg v3.4 VL34 64-bit (Dec 13 2026)\r\n"
+                              "-----  BEGIN  hlcsg -----\r\n"
+                              "Error: Could not open wad file C:\\maps\\gone.wad\r\n"
+                              "Error: Could not find WAD file\r\n"
+                              "-----   END   hlcsg -----\r\n";
+    const QString pointfile = QStringLiteral("\"%P") + QDir::separator() + FailedMapName() + ".pts\"";
+
+    QTest::newRow("a leak: its entity and the pointfile to load")
+        << "hlbsp" << QString() << leak << leakErrors << true
+        << QStringList{"The map leaks near:", "Entity light @ (  40,   8, 200)",
+                       "Entity light @ (  40,   8, 200)", LeakAdvice(pointfile)};
+    QTest::newRow("the Error: lines of the error file")
+        << "hlcsg" << QString() << wadLog << wadErrors << false
+        << QStringList{"hlcsg: Error: Could not open wad file C:\\maps\\gone.wad",
+                       "hlcsg: Error: Could not find WAD file"};
+    QTest::newRow("a rejected switch comes before all else")
+        << "hlcsg"
+        << "-noclipeconomy" << leak << leakErrors << true << QStringList{"Unknown option \"-noclipeconomy\""};
+    QTest::newRow("a tool that ended without a word")
+        << "hlrad" << QString() << csg << QByteArray() << false << QStringList{};
+    // The script removes the error file at its start: without one, no tool of this compile wrote the log.
+    QTest::newRow("not the log and pointfile of an earlier compile")
+        << "hlcsg" << QString() << leak + wadLog << QByteArray() << true << QStringList{};
+}
+
+// One row of the table.
+struct FailureCase
+{
+    QString tool;
+    QString refused;
+    QByteArray log;
+    QByteArray errors;
+    bool pointfile = false;
+    QStringList shown;
+};
+
+inline FailureCase FetchFailureCase()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, refused);
+    QFETCH(QByteArray, log);
+    QFETCH(QByteArray, errors);
+    QFETCH(bool, pointfile);
+    QFETCH(QStringList, shown);
+    return {tool, refused, log, errors, pointfile, shown};
+}
+
+// Puts the row's log, error file and pointfile into the program folder, and beside them "failure.bat":
+// "@echo off", then the compile script's lines from the failed tool's label to its end. Each tool's
+// line carries -estimate, and the failed one the switch it rejects. Gives the script's path, empty
+// where a file could not be written.
+inline QString WriteFailureBlock(const FailureCase& row, const QString& programFolder)
+{
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(JoinPath(programFolder, name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if ((!row.log.isEmpty() && !write(FailedMapName() + ".log", row.log)) ||
+        (!row.errors.isEmpty() && !write(FailedMapName() + ".err", row.errors)) ||
+        (row.pointfile && !write(FailedMapName() + ".pts", "40 8 200\r\n-200 8 200\r\n")))
+        return {};
+
+    QStringList toolLines;
+    for (const char* name : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+        QString line = QLatin1String(name) + QStringLiteral(".exe -estimate");
+        if (row.tool == QLatin1String(name) && !row.refused.isEmpty())
+            line += QLatin1Char(' ') + row.refused;
+        toolLines << line + QStringLiteral(" \"") + FailedMapName() + QStringLiteral(".map\"");
+    }
+    const QStringList script = BatchScriptLines(programFolder, toolLines[0], toolLines[1], toolLines[2],
+                                                toolLines[3], FailedMapName(), programFolder, false);
+    const QString path = JoinPath(programFolder, QStringLiteral("failure.bat"));
+    QString error;
+    const QStringList block =
+        QStringList{QStringLiteral("@echo off")} + script.mid(script.indexOf(QLatin1Char(':') + row.tool));
+    return WriteTextLines(path, block, &error, Sync::Lazily, CodePage::Console) ? path : QString();
+}
+
+// The lines shown between "<tool>.exe failed." and the pointer to the log, each ended by "\n" whatever
+// line end it had; all of the output where the first is not shown.
+inline QString ShownCause(const QString& output, const QString& tool)
+{
+    QStringList lines = output.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        while (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    const qsizetype start = lines.indexOf(tool + QStringLiteral(".exe failed."));
+    if (start < 0)
+        return QStringLiteral("no failure shown in:\n") + output;
+    QString shown;
+    for (qsizetype i = start + 1;
+         i < lines.size() && !lines.at(i).startsWith(QLatin1String("See its messages")); ++i)
+        shown += lines.at(i) + QLatin1Char('\n');
+    return shown;
+}
+
+// The row's lines as ShownCause() gives them, with the program folder in place of %P.
+inline QString ExpectedCause(const QStringList& lines, const QString& programFolder)
+{
+    QString expected;
+    for (const QString& line : lines)
+        expected += QString(line).replace(QStringLiteral("%P"), programFolder) + QLatin1Char('\n');
+    return expected;
+}
+
+} // namespace vbc::test
