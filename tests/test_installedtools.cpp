@@ -204,7 +204,13 @@ void TestInstalledTools::answers()
     qputenv("PATH", QFile::encodeName(f.path("bin")) + QDir::listSeparator().toLatin1() + path);
 
     InstalledTools tools(f.services.programFolder);
-    constexpr int kLimit = 2000; // each start of a tool; a loaded machine can take a second for one
+    // Each start of a tool; a loaded machine can take a second for one, and Wine more, where its pipes
+    // also carry a flood's first MB more slowly.
+#ifdef Q_OS_WIN
+    constexpr int kLimit = 5000;
+#else
+    constexpr int kLimit = 2000;
+#endif
     tools.setTimeLimit(kLimit);
     QElapsedTimer clock;
     clock.start();
