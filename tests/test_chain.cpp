@@ -16,15 +16,38 @@ using vbc::test::makeExecutable;
 
 namespace {
 
-// The console as the terminal would start it, but with its input closed, so "pause" goes on.
+// The console as the terminal would start it, or on Windows the command interpreter as the launcher
+// starts it, but with its input closed, so "pause" goes on.
 QString runScript(const LaunchRequest& script, const QString& path = qEnvironmentVariable("PATH"))
 {
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    const vbc::test::ConsoleRun run = vbc::test::RunInterpreter(script.program, script.workingFolder);
+#else
     const vbc::test::ConsoleRun run =
         vbc::test::RunConsole(QStringLiteral(VBC_CONSOLE), script.program, script.workingFolder, path);
+#endif
     if (run.exitCode != 0)
         return QStringLiteral("the console did not end well: ") + run.output;
     return run.output;
 }
+
+// How the tools were started: the Windows builds take -estimate, which the script gives each of them
+// there, first; the console leaves it out for the native builds, which refuse it.
+QString started(QString record)
+{
+#ifdef Q_OS_WIN
+    static const QRegularExpression tool(QStringLiteral("^(hl[a-z]+) "), QRegularExpression::MultilineOption);
+    record.replace(tool, QStringLiteral("\\1 [-estimate] "));
+#endif
+    return record;
+}
+
+#ifdef Q_OS_WIN
+constexpr bool kConsoleSummary = false; // the interpreter's own words are checked by the Windows suite
+#else
+constexpr bool kConsoleSummary = true;
+#endif
 
 } // namespace
 
@@ -92,11 +115,14 @@ void TestChain::compileAndRun()
     const QString record = f.path("tools.record");
     for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
         const QString name = QString::fromLatin1(tool);
-        const QString file = programFolder.isEmpty() ? name : programFolder + u'/' + name;
         vbc::test::ToolStandIn standIn{name, {}, {"-estimate"}};
+        if (!kConsoleSummary)
+            standIn.refused.clear(); // the Windows builds take it
         standIn.record = record;
         standIn.recordsFolder = true;
-        makeExecutable(f.writeFile(file, standIn.script()));
+        const QString file = standIn.fileName(true);
+        makeExecutable(
+            f.writeFile(programFolder.isEmpty() ? file : programFolder + u'/' + file, standIn.program()));
     }
 
     CompileSettings settings;
@@ -111,6 +137,12 @@ void TestChain::compileAndRun()
     QCOMPARE(script.kind, LaunchKind::Script);
 
     const QString output = runScript(script);
+    QCOMPARE(QString::fromUtf8(vbc::test::readAll(record)),
+             started(toolRecord.replace(QStringLiteral("%P"), QDir(program).canonicalPath())));
+    QCOMPARE(vbc::test::readAll(JoinPath(settings.CompiledMapsFolder, mapName + ".bsp")),
+             performVis ? "hlbsp;hlvis;hlrad;" : "hlbsp;hlrad;");
+    if (!kConsoleSummary)
+        return; // the game is started through the Windows launcher by the Windows suite
     QString expectedOutput = QStringLiteral("Native builds of the tools show their estimate anyway and "
                                             "reject -estimate: it is left out for them.\n");
     QString summary = QStringLiteral("How each program ended:\n");
@@ -123,10 +155,6 @@ void TestChain::compileAndRun()
     QCOMPARE(output.left(output.indexOf(QStringLiteral("How each"))) + vbc::test::SummaryOf(output),
              expectedOutput);
     QVERIFY(output.endsWith(QStringLiteral("\nPress any key to continue . . . \n")));
-    QCOMPARE(QString::fromUtf8(vbc::test::readAll(record)),
-             toolRecord.replace(QStringLiteral("%P"), QDir(program).canonicalPath()));
-    QCOMPARE(vbc::test::readAll(JoinPath(settings.CompiledMapsFolder, mapName + ".bsp")),
-             performVis ? "hlbsp;hlvis;hlrad;" : "hlbsp;hlrad;");
 
     // "Run Map" through the system's own launcher, on a stand-in game.
     const QString gameRecord = f.path("game.record");
@@ -259,6 +287,7 @@ void TestChain::failedCompileKeepsMap_data()
                "read.\n";
     QTest::newRow("without vis and rad") << "native" << QStringList{"no vis", "no rad"} << QByteArray()
                                          << QByteArray("hlbsp;") << csgAndBsp << "" << head + csgOk + bspOk;
+#ifndef Q_OS_WIN
     QTest::newRow("Windows tools run through wine and keep -estimate")
         << "windows" << QStringList{} << QByteArray("old;") << QByteArray("hlbsp;hlvis;hlrad;")
         << "wine hlcsg.exe [-estimate] [-wadautodetect] [my map.map]\nwine hlbsp.exe [-estimate] [my "
@@ -269,13 +298,17 @@ void TestChain::failedCompileKeepsMap_data()
                   "  hlbsp.exe (ran hlbsp.exe through wine, T): ok\n"
                   "  hlvis.exe (ran hlvis.exe through wine, T): ok\n"
                   "  hlrad.exe (ran hlrad.exe through wine, T): ok\n";
-    QTest::newRow("an output folder gone by the time of the copy: the summary names the failed copy")
-        << "native" << QStringList{"output folder removed"} << QByteArray("old;") << QByteArray() << all
-        << "Invalid path\n0 File(s) copied\nThe map was not copied to \"%P/maps & more\".\n"
-        << head + csgOk + bspOk + visOk +
-               "  hlrad.exe (ran hlrad, T): ok\n"
-               "  xcopy: failed with status 4, nothing was copied\n"
-               "      Invalid path\n";
+#endif
+    // Not on Windows: there xcopy asks whether the missing target is a file or a folder, and waits for
+    // the answer.
+    if (kConsoleSummary)
+        QTest::newRow("an output folder gone by the time of the copy: the summary names the failed copy")
+            << "native" << QStringList{"output folder removed"} << QByteArray("old;") << QByteArray() << all
+            << "Invalid path\n0 File(s) copied\nThe map was not copied to \"%P/maps & more\".\n"
+            << head + csgOk + bspOk + visOk +
+                   "  hlrad.exe (ran hlrad, T): ok\n"
+                   "  xcopy: failed with status 4, nothing was copied\n"
+                   "      Invalid path\n";
     QTest::newRow("an output folder that is a file is refused")
         << "native" << QStringList{"folder is a file"} << QByteArray("old;") << QByteArray("old;") << ""
         << ""
@@ -300,7 +333,7 @@ void TestChain::failedCompileKeepsMap()
     for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
         // Native builds know no -estimate.
         vbc::test::ToolStandIn standIn{QString::fromLatin1(tool), {}, {}};
-        standIn.refused = windows ? QStringList() : QStringList{"-estimate"};
+        standIn.refused = windows || !kConsoleSummary ? QStringList() : QStringList{"-estimate"};
         standIn.record = recordFile;
         standIn.windows = windows;
         for (const QString& item : setUp) {
@@ -312,7 +345,8 @@ void TestChain::failedCompileKeepsMap()
             else
                 standIn.fault = what;
         }
-        makeExecutable(f.writeFile(windows ? standIn.tool + ".exe" : standIn.tool, standIn.script()));
+        makeExecutable(
+            f.writeFile(standIn.fileName(!windows), windows ? standIn.script() : standIn.program()));
     }
     f.makeFolder("bin");
     makeExecutable(f.writeFile("bin/wine", "#!/bin/sh\nprintf 'wine ' >> '" + recordFile.toUtf8() +
@@ -349,13 +383,15 @@ void TestChain::failedCompileKeepsMap()
     const QString output =
         runScript(f.launcher.launched.first(), f.path("bin") + u':' + qEnvironmentVariable("PATH"));
     const QString program = f.services.programFolder;
+    QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), started(record));
+    QVERIFY2(vbc::test::readAll(outputMap) == after, qPrintable(output));
+    if (!kConsoleSummary)
+        return;
     const QString words = said.isEmpty() ? QStringLiteral("1 File(s) copied\n") : said;
     QVERIFY2(output.contains(QString(words).replace(QStringLiteral("%P"), program)), qPrintable(output));
     QCOMPARE(vbc::test::SummaryOf(output),
              QString(summary).replace(QStringLiteral("%P"), QDir(program).canonicalPath()));
     QVERIFY2(output.endsWith(QStringLiteral("\nPress any key to continue . . . \n")), qPrintable(output));
-    QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), record);
-    QCOMPARE(vbc::test::readAll(outputMap), after);
 }
 
 QTEST_GUILESS_MAIN(TestChain)

@@ -163,10 +163,12 @@ void TestInstalledTools::answers_data()
                                     << int(InstalledTools::State::NotFound) << QStringList{};
     QTest::newRow("a tool that prints no usage") << "no usage" << QStringList{} << QStringList{}
                                                  << int(InstalledTools::State::Unreadable) << QStringList{};
+#ifndef Q_OS_WIN
     QTest::newRow("a Windows tool is asked through wine")
         << "windows" << QStringList{"-nodiffuse", "-softlight", "-sparse"}
         << QStringList{"-nodiffuse", "-sparse"} << read
         << QStringList{"[-nodiffuse]", "[-sparse]", "[-softlight] [0] [0] [0] [0]"};
+#endif
 }
 
 void TestInstalledTools::answers()
@@ -179,34 +181,36 @@ void TestInstalledTools::answers()
 
     Fixture f;
     for (Tool tool : {Tool::Csg, Tool::Bsp, Tool::Vis})
-        makeExecutable(f.writeFile(ToolName(tool) + ".exe", standIn(tool).script()));
+        makeExecutable(f.writeFile(ToolName(tool) + ".exe", standIn(tool).program()));
     f.makeFolder("bin");
     ToolStandIn hlrad = standIn(Tool::Rad, omitted, refused);
     const QString record = f.path("hlrad.record");
     hlrad.record = record;
     hlrad.recordsFolder = true;
-    // A try must find an empty folder.
-    hlrad.atStart = "[ $# -eq 0 ] || [ -z \"$(ls -A)\" ] || echo 'not empty' >> '" + record.toUtf8() + "'\n";
+    hlrad.checksEmptyFolder = true; // a try must find an empty folder
     if (rad == u"hangs when tried")
-        hlrad.atStart += "[ \"$1\" != -dscale ] || exec sleep 30\n";
-    if (rad == u"usage" || rad == u"hangs when tried")
-        makeExecutable(f.writeFile("hlrad", hlrad.script())); // a native build beside no hlrad.exe
-    else if (rad == u"floods")
-        makeExecutable(
-            f.writeFile("hlrad", hlrad.script().replace("{ usage; exit 1; }", "{ usage; exec yes; }")));
+        hlrad.hangsOn = QStringLiteral("-dscale");
     else if (rad == u"hangs")
-        makeExecutable(f.writeFile("hlrad.exe", "#!/bin/sh\nexec sleep 30\n"));
-    else if (rad == u"no usage")
-        makeExecutable(f.writeFile("hlrad.exe", "#!/bin/sh\necho 'Segmentation fault'\nexit 139\n"));
+        hlrad.hangsOn = QStringLiteral("*");
+    hlrad.floods = rad == u"floods";
+    hlrad.noUsage = rad == u"no usage";
     hlrad.windows = rad == u"windows";
-    if (hlrad.windows)
-        f.writeFile("hlrad.exe", hlrad.script());
+    // A native build beside no hlrad.exe, where the system runs one.
+    const bool native = rad == u"usage" || rad == u"hangs when tried" || rad == u"floods";
+    if (rad != u"missing")
+        makeExecutable(f.writeFile(hlrad.fileName(native), hlrad.windows ? hlrad.script() : hlrad.program()));
     makeExecutable(f.writeFile("bin/wine", "#!/bin/sh\nexec sh \"$@\"\n"));
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(f.path("bin")) + ':' + path);
+    qputenv("PATH", QFile::encodeName(f.path("bin")) + QDir::listSeparator().toLatin1() + path);
 
     InstalledTools tools(f.services.programFolder);
-    constexpr int kLimit = 2000; // each start of a tool; a loaded machine can take a second for one
+    // Each start of a tool; a loaded machine can take a second for one, and Wine more, where its pipes
+    // also carry a flood's first MB more slowly.
+#ifdef Q_OS_WIN
+    constexpr int kLimit = 5000;
+#else
+    constexpr int kLimit = 2000;
+#endif
     tools.setTimeLimit(kLimit);
     QElapsedTimer clock;
     clock.start();
@@ -219,7 +223,7 @@ void TestInstalledTools::answers()
     for (const QString& option : kChecked)
         QVERIFY2(tools.accepts(Tool::Rad, option) == !refused.contains(option), qPrintable(option));
     if (state == int(InstalledTools::State::Read)) {
-        QCOMPARE(tools.answer(Tool::Rad).usage.versionLine, QStringLiteral("hlrad v3.4 test build linux"));
+        QCOMPARE(tools.answer(Tool::Rad).usage.versionLine, "hlrad " + vbc::test::kStandInBuild);
         QCOMPARE(tools.defaultOf(Tool::Rad, QStringLiteral("-bounce")), QStringLiteral("8"));
     }
     for (Tool other : {Tool::Csg, Tool::Bsp, Tool::Vis}) {
@@ -242,7 +246,14 @@ void TestInstalledTools::answers()
             QVERIFY(tried.contains(start.captured(1)));
             folders << start.captured(2);
             QVERIFY(!folders.last().startsWith(program));
+#ifdef Q_OS_WIN
+            // Wine lets go of a tool's working folder a moment after the tool has ended: the folder may
+            // still be there then, empty, to go with the asker's scratch folder.
+            QVERIFY2(!QFileInfo::exists(folders.last()) || QDir(folders.last()).isEmpty(),
+                     qPrintable(folders.last()));
+#else
             QVERIFY2(!QFileInfo::exists(folders.last()), qPrintable(folders.last()));
+#endif
         }
         folders.removeDuplicates();
         QCOMPARE(folders.size(), starts.size());
@@ -258,7 +269,7 @@ void TestInstalledTools::replacedToolIsAskedAgain()
     for (Tool tool : kTools) {
         ToolStandIn made = standIn(tool, {"-sparse"});
         made.record = record;
-        makeExecutable(f.writeFile(ToolName(tool) + ".exe", made.script()));
+        makeExecutable(f.writeFile(ToolName(tool) + ".exe", made.program()));
     }
     InstalledTools tools(f.services.programFolder);
     QSignalSpy answered(&tools, &InstalledTools::answered);
@@ -273,7 +284,7 @@ void TestInstalledTools::replacedToolIsAskedAgain()
     QVERIFY(!tools.asking());
     QCOMPARE(vbc::test::readAll(record), asked);
 
-    makeExecutable(f.writeFile("hlrad.exe", standIn(Tool::Rad, {"-softlight"}, {"-softlight"}).script()));
+    makeExecutable(f.writeFile("hlrad.exe", standIn(Tool::Rad, {"-softlight"}, {"-softlight"}).program()));
     answered.clear();
     tools.ask();
     QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 10000);

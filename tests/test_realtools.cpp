@@ -1,7 +1,9 @@
 // The real compile tools, built from their public source, compile a real map through the script that
 // "Compile !" writes and the script console: what lands in the output folder, and what the console's
 // summary says. The tools, the map and its wad are found in the folder that VELMORA_REAL_TOOLS names, else
-// in ../shared/real-tools beside the project; without either the suite is skipped.
+// in ../shared/real-tools beside the project; without either the suite is skipped. On Windows the
+// tools' Windows builds run through the command interpreter: scripts/windows-build makes them and names
+// their folder in VELMORA_REAL_TOOLS_WINE_BIN, and the map's folder in VELMORA_REAL_TOOLS_WINE.
 #include "compileaction.h"
 #include "files.h"
 #include "installedtools.h"
@@ -67,11 +69,17 @@ private slots:
     void refusedSwitches();
 
 private:
-    // The native builds in the program folder, under the names the script console looks for.
+    // The builds in the program folder: on Linux the native ones, under the names the script console
+    // looks for.
     bool linkTools(const Fixture& f) const
     {
         for (Tool tool : vbc::kTools) {
+#ifdef Q_OS_WIN
+            const QString name = ToolName(tool) + QStringLiteral(".exe");
+            if (!QFile::copy(m_tools + u'/' + name, f.path(name)))
+#else
             if (!QFile::link(m_tools + u'/' + ToolName(tool), f.path(ToolName(tool))))
+#endif
                 return false;
         }
         return true;
@@ -83,6 +91,17 @@ private:
 
 void TestRealTools::initTestCase()
 {
+#ifdef Q_OS_WIN
+    m_folder = qEnvironmentVariable("VELMORA_REAL_TOOLS_WINE");
+    m_tools = qEnvironmentVariable("VELMORA_REAL_TOOLS_WINE_BIN");
+    if (m_folder.isEmpty() || m_tools.isEmpty())
+        QSKIP(
+            "no Windows builds of the real compile tools: bash scripts/windows-build --test makes them where "
+            "../shared/real-tools exists or VELMORA_REAL_TOOLS names a folder with their source");
+    for (Tool tool : vbc::kTools)
+        QVERIFY2(QFileInfo(m_tools + u'/' + ToolName(tool) + QStringLiteral(".exe")).isFile(),
+                 qPrintable(QStringLiteral("no %1.exe in %2").arg(ToolName(tool), m_tools)));
+#else
     const QString named = qEnvironmentVariable("VELMORA_REAL_TOOLS");
     const QString beside = QDir::cleanPath(QStringLiteral(VBC_SOURCE_ROOT "/../shared/real-tools"));
     m_folder = !named.isEmpty() ? named : beside;
@@ -108,6 +127,7 @@ void TestRealTools::initTestCase()
     for (Tool tool : vbc::kTools)
         QVERIFY2(QFileInfo(m_tools + u'/' + ToolName(tool)).isExecutable(),
                  qPrintable(QStringLiteral("the build gave no %1 in %2").arg(ToolName(tool), m_tools)));
+#endif
     for (const char* file : {"hl_basic.map", "hlwad.wad"})
         QVERIFY2(
             QFileInfo::exists(m_folder + u'/' + QLatin1String(file)),
@@ -121,46 +141,52 @@ void TestRealTools::compile_data()
     QTest::addColumn<QStringList>("setUp"); // "no vis", "leak", "NoClipEconomy", "OnlyEnts"
     QTest::addColumn<bool>("newMap");       // a new map in the output folder, else the earlier one
     QTest::addColumn<QStringList>(
-        "summary"); // each line of the console's summary, as a pattern; %P the folder
+        "summary");                    // each line of the console's summary, as a pattern; %P the folder
+    QTest::addColumn<QString>("told"); // what the tool that failed printed, where the interpreter runs it
 
     const auto ok = [](const char* tool) {
         return QStringLiteral("  %1\\.exe \\(ran %1, T\\): ok").arg(QLatin1String(tool));
     };
     const QStringList all{ok("hlcsg"), ok("hlbsp"), ok("hlvis"), ok("hlrad")};
 
-    QTest::newRow("start values, Estimate ticked") << "hl_basic" << QStringList{} << true << all;
-    QTest::newRow("a map name with blanks") << "hl basic map" << QStringList{} << true << all;
-    QTest::newRow("a map name with a letter beyond ASCII") << "hl_bäsic" << QStringList{} << true << all;
+    QTest::newRow("start values, Estimate ticked") << "hl_basic" << QStringList{} << true << all << "";
+    QTest::newRow("a map name with blanks") << "hl basic map" << QStringList{} << true << all << "";
+    QTest::newRow("a map name with a letter beyond ASCII")
+        << "hl_bäsic" << QStringList{} << true << all << "";
     QTest::newRow("VIS off") << "hl_basic" << QStringList{"no vis"} << true
-                             << QStringList{ok("hlcsg"), ok("hlbsp"), ok("hlrad")};
+                             << QStringList{ok("hlcsg"), ok("hlbsp"), ok("hlrad")} << "";
     // These native builds may crash after reporting the leak; either way it is the leak that is told.
     QTest::newRow("a leak keeps the earlier map")
         << "hl_basic" << QStringList{"leak"} << false
-        << QStringList{
-               ok("hlcsg"),
-               "  hlbsp\\.exe \\(ran hlbsp, T\\): the map leaks(, then it crashed \\(signal \\d+\\))?",
-               "      Near: Entity light @ \\(  40,   8, 200\\)",
-               "      What to do: load the pointfile %P/hl_basic\\.pts in the map editor; its line runs "
-               "from that entity out through the hole\\. Close the hole and compile again\\."};
+        << QStringList{ok("hlcsg"),
+                       "  hlbsp\\.exe \\(ran hlbsp, T\\): the map leaks(, then it crashed \\(signal "
+                       "\\d+\\))?",
+                       "      Near: Entity light @ \\(  40,   8, 200\\)",
+                       "      What to do: load the pointfile %P/hl_basic\\.pts in the map editor; its line "
+                       "runs "
+                       "from that entity out through the hole\\. Close the hole and compile again\\."}
+        << "Warning: === LEAK in hull 0 ===";
     QTest::newRow("a switch the tools refuse keeps the earlier map")
         << "hl_basic" << QStringList{"NoClipEconomy"} << false
         << QStringList{"  hlcsg\\.exe \\(ran hlcsg, T\\): failed with status 1",
                        "      Unknown option \"-noclipeconomy\"",
-                       "      What to do: This build of the tool does not know that switch: .*"};
+                       "      What to do: This build of the tool does not know that switch: .*"}
+        << "Unknown option \"-noclipeconomy\"";
     QTest::newRow("OnlyEnts after a good compile delivers the changed entity")
         << "hl_basic" << QStringList{"OnlyEnts"} << true
-        << QStringList{
-               ok("hlcsg"),
-               "  hlbsp\\.exe \\(ran hlbsp, T\\): failed with status 1",
-               "      Can't open hl_basic\\.p0",
-               "  hlvis\\.exe \\(ran hlvis, T\\): failed with status 1",
-               "      There was a problem compiling the map\\.",
-               "  hlrad\\.exe \\(ran hlrad, T\\): failed with status 1",
-               "      There was a problem compiling the map\\.",
-               "OnlyEnts: hlcsg\\.exe updated the entities of the map compiled before, in place, and "
-               "its result alone decides the copy\\.",
-               "The tools after it fail for want of the work files of a full compile, which leaves that "
-               "map as it is: it was copied\\."};
+        << QStringList{ok("hlcsg"),
+                       "  hlbsp\\.exe \\(ran hlbsp, T\\): failed with status 1",
+                       "      Can't open hl_basic\\.p0",
+                       "  hlvis\\.exe \\(ran hlvis, T\\): failed with status 1",
+                       "      There was a problem compiling the map\\.",
+                       "  hlrad\\.exe \\(ran hlrad, T\\): failed with status 1",
+                       "      There was a problem compiling the map\\.",
+                       "OnlyEnts: hlcsg\\.exe updated the entities of the map compiled before, in place, and "
+                       "its result alone decides the copy\\.",
+                       "The tools after it fail for want of the work files of a full compile, which leaves "
+                       "that "
+                       "map as it is: it was copied\\."}
+        << "Error: Can't open hl_basic.p0";
 }
 
 void TestRealTools::compile()
@@ -169,6 +195,7 @@ void TestRealTools::compile()
     QFETCH(QStringList, setUp);
     QFETCH(bool, newMap);
     QFETCH(QStringList, summary);
+    QFETCH(QString, told);
 
     Fixture f;
     const QString program = f.services.programFolder;
@@ -190,9 +217,14 @@ void TestRealTools::compile()
         StartCompile(s, f.services);
         if (f.launcher.launched.size() != 1)
             return QStringLiteral("nothing was started: ") + f.messages.shown.join(u'\n');
+#ifdef Q_OS_WIN
+        const vbc::test::ConsoleRun run =
+            vbc::test::RunInterpreter(f.launcher.launched.first().program, program, 120000);
+#else
         const vbc::test::ConsoleRun run =
             vbc::test::RunConsole(QStringLiteral(VBC_CONSOLE), f.launcher.launched.first().program, program,
                                   qEnvironmentVariable("PATH"), 120000);
+#endif
         return run.exitCode == 0 ? run.output : QStringLiteral("the console did not end well: ") + run.output;
     };
 
@@ -212,13 +244,21 @@ void TestRealTools::compile()
     const QString output = compile(settings);
     const QByteArray result = vbc::test::readAll(outputMap);
     if (newMap) {
-        QVERIFY2(isCompiledMap(result), qPrintable(output));
+        QVERIFY2(isCompiledMap(result), qPrintable(output.right(3000)));
         QVERIFY2(result != earlier, qPrintable(output));
     } else {
         QVERIFY2(result == earlier, qPrintable(output));
     }
     if (settings.OnlyEnts)
         QVERIFY2(result.contains("\"_light\" \"0 64 255 300\""), "the changed entity is not in the map");
+#ifdef Q_OS_WIN
+    // The interpreter's own words are the Windows suite's; here, the tool that failed said why.
+    Q_UNUSED(summary);
+    QVERIFY2(output.contains(told), qPrintable(output));
+    return;
+#else
+    Q_UNUSED(told);
+#endif
 
     QStringList lines = vbc::test::SummaryOf(output).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY2(!lines.isEmpty() && lines.takeFirst() == u"How each program ended:", qPrintable(output));
@@ -241,13 +281,16 @@ void TestRealTools::refusedSwitches()
     tools.ask();
     QTRY_VERIFY_WITH_TIMEOUT(!tools.asking(), 60000);
 
-    const QMap<Tool, QStringList> refused{
-        {Tool::Csg, {"-estimate", "-noclipeconomy"}},
-        {Tool::Bsp, {"-estimate"}},
-        {Tool::Vis, {"-estimate"}},
-        {Tool::Rad,
-         {"-estimate", "-falloff", "-maxlight", "-nodiffuse", "-nodynbounce", "-nomatrix", "-nospotpoints",
-          "-softlight", "-sparse"}}};
+    QMap<Tool, QStringList> refused{{Tool::Csg, {"-estimate", "-noclipeconomy"}},
+                                    {Tool::Bsp, {"-estimate"}},
+                                    {Tool::Vis, {"-estimate"}},
+                                    {Tool::Rad,
+                                     {"-estimate", "-falloff", "-maxlight", "-nodiffuse", "-nodynbounce",
+                                      "-nomatrix", "-nospotpoints", "-softlight", "-sparse"}}};
+#ifdef Q_OS_WIN
+    for (QStringList& switches : refused)
+        switches.removeOne(QStringLiteral("-estimate")); // the Windows builds take it
+#endif
     for (const auto& [tool, switches] : refused.asKeyValueRange()) {
         QCOMPARE(tools.answer(tool).state, InstalledTools::State::Read);
         QStringList found = tools.answer(tool).refused.values();

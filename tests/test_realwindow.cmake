@@ -3,7 +3,10 @@ if(NOT WIN32)
     find_package(X11)
 endif()
 if(WIN32)
-    vbc_add_skipped(test_realwindow "starts the Linux program on a display of its own through Xlib")
+    # On the desktop that the Windows suites run on.
+    vbc_add_test(test_realwindow SOURCES test_realwindow.cpp testsupport.h LIBS vbc_platform)
+    add_dependencies(test_realwindow velmora-batch-compiler)
+    set_tests_properties(test_realwindow PROPERTIES TIMEOUT 120)
 elseif(X11_FOUND)
     vbc_add_test(test_realwindow SOURCES test_realwindow.cpp testsupport.h xsupport.h LIBS vbc_platform X11::X11)
     target_compile_definitions(test_realwindow PRIVATE

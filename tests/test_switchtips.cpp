@@ -24,14 +24,14 @@ using S = CompileSettings;
 
 // A tool whose usage lists every switch of its line but `omitted`, and that refuses `refused`.
 QByteArray standIn(Tool tool, const QStringList& omitted = {}, const QStringList& refused = {},
-                   const QByteArray& version = "v3.4")
+                   const QString& build = vbc::test::kStandInBuild)
 {
     QStringList words;
     for (const SwitchSample& sample : SwitchSamples(tool))
         words << sample.word;
-    return vbc::test::ListingStandIn(ToolName(tool), words, omitted, refused)
-        .script()
-        .replace("v3.4", version);
+    vbc::test::ToolStandIn made = vbc::test::ListingStandIn(ToolName(tool), words, omitted, refused);
+    made.build = build;
+    return made.program();
 }
 
 bool marked(const QWidget* control)
@@ -136,14 +136,15 @@ void TestSwitchTips::marks_data()
         "hlrad.exe (or a native build named hlrad) was not found in the program folder: %1";
     QTest::newRow("a set that knows everything marks nothing")
         << "usage" << QStringList{} << QStringList{} << QStringList{} << QStringList{}
-        << "hlrad v3.4 test build linux";
+        << "hlrad " + vbc::test::kStandInBuild;
     // The real hlrad takes -dscale, which its usage leaves out, and refuses -nodiffuse and -softlight.
     QTest::newRow("a usage that omits switches marks only those the tool refuses")
         << "usage" << QStringList{"-dscale", "-softlight", "-nodiffuse"}
         << QStringList{"-softlight", "-nodiffuse"} << QStringList{"Check6(4)", "Option31(1)"}
         << QStringList{"RAD", "Page 1", "Page 2"}
-        << "hlrad v3.4 test build linux\nMarked in orange on this tab, refused by the tools in the program "
-           "folder: -nodiffuse (hlrad), -softlight (hlrad)";
+        << "hlrad " + vbc::test::kStandInBuild +
+               "\nMarked in orange on this tab, refused by the tools in the program "
+               "folder: -nodiffuse (hlrad), -softlight (hlrad)";
     QTest::newRow("a tool that hangs is stopped and marks nothing")
         << "hangs" << QStringList{} << QStringList{} << QStringList{} << QStringList{}
         << "hlrad: its usage could not be read";
@@ -166,8 +167,11 @@ void TestSwitchTips::marks()
         makeExecutable(f.writeFile(ToolName(tool) + ".exe", standIn(tool)));
     if (rad == u"usage")
         makeExecutable(f.writeFile("hlrad.exe", standIn(Tool::Rad, omitted, refused)));
-    else if (rad == u"hangs")
-        makeExecutable(f.writeFile("hlrad.exe", "#!/bin/sh\nexec sleep 30\n"));
+    else if (rad == u"hangs") {
+        vbc::test::ToolStandIn hangs{QStringLiteral("hlrad")};
+        hangs.hangsOn = QStringLiteral("*");
+        makeExecutable(f.writeFile("hlrad.exe", hangs.program()));
+    }
 
     w.open(3000); // each start of a tool; a loaded machine can take a second for one
     QList<QTabWidget*> allTabs{w.tabs()};
@@ -214,7 +218,7 @@ void TestSwitchTips::marks()
     }
     QCOMPARE(pages, markedPages);
     QCOMPARE(w.tabs()->tabToolTip(4), radTab.arg(f.services.programFolder));
-    QCOMPARE(w.tabs()->tabToolTip(1), QStringLiteral("hlcsg v3.4 test build linux"));
+    QCOMPARE(w.tabs()->tabToolTip(1), "hlcsg " + vbc::test::kStandInBuild);
 }
 
 // The default that the installed tool's usage gives shows in the tooltips of its row, on both buttons.
@@ -244,10 +248,10 @@ void TestSwitchTips::marksFollowANewToolSet()
     auto* sparse = w.form->findChild<QCheckBox*>("Check6(12)");
     QVERIFY(!marked(sparse));
 
-    makeExecutable(f.writeFile("hlrad.exe", standIn(Tool::Rad, {"-sparse"}, {"-sparse"}, "v6.1")));
+    makeExecutable(f.writeFile("hlrad.exe", standIn(Tool::Rad, {"-sparse"}, {"-sparse"}, "v6.1 test build")));
     w.form->findChild<QPushButton*>("Command1")->click();
     QTRY_VERIFY_WITH_TIMEOUT(marked(sparse), 10000);
-    QCOMPARE(w.tabs()->tabToolTip(4).section(u'\n', 0, 0), QStringLiteral("hlrad v6.1 test build linux"));
+    QCOMPARE(w.tabs()->tabToolTip(4).section(u'\n', 0, 0), QStringLiteral("hlrad v6.1 test build"));
 
     QFile::remove(f.path("hlrad.exe"));
     w.form->findChild<QPushButton*>("Command1")->click();

@@ -3,6 +3,7 @@
 // Stand-ins for what would open a window or start a program, shared by the tests.
 #include "services.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -82,18 +83,34 @@ inline QString makeExecutable(const QString& path)
     return path;
 }
 
-// A stand-in for one of the four compile tools: a shell script that behaves as the real tools do (the
-// facts are those of the real tools' README, and their source where it was unclear). Started with no
-// arguments it prints its version line and its usage, which lists `listed`, and exits with 1. A switch of
-// `refused` ends it at once: first line `Unknown option "-x"`, then the usage, status 1, no file touched.
-// Without a map (its last argument, ending in ".map") it says "No mapfile specified". With a map:
-// hlcsg removes an old "<map>.err", starts "<map>.log" and leaves hlbsp its work file "<map>.p0", or with
-// -onlyents updates the existing "<map>.bsp" in place ("ents;"); hlbsp fails with "Error: Can't open
-// <map>.p0" without that file, else removes it and writes "<map>.prt"; hlvis needs the ".prt"; hlvis and
-// hlrad refuse to run while "<map>.err" exists. Errors go to the output, the log and "<map>.err". Each
-// tool but hlcsg that succeeds adds "<its name>;" to "<map>.bsp". `fault` makes it fail as the real
-// tools were seen to fail (see faultLines()). Each start is recorded in `record`, where one is named:
-// its own name, then each argument in brackets.
+// What the stand-in tools say of their build, after their name: "hlrad v3.4 test build linux". The
+// Windows builds of the real tools say "64-bit" there.
+#ifdef Q_OS_WIN
+inline const QString kStandInBuild = QStringLiteral("v3.4 test build 64-bit");
+#else
+inline const QString kStandInBuild = QStringLiteral("v3.4 test build linux");
+#endif
+
+// Where the tests find the C++ stand-in program, which the Windows build places beside them.
+inline QString StandInProgram()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/standin_tool.exe");
+}
+
+// A stand-in for one of the four compile tools that behaves as the real tools do (the facts are those
+// of the real tools' README, and their source where it was unclear): on Linux a shell script, on
+// Windows the C++ stand-in with this set-up appended (see standin_tool.cpp). Started with no arguments it
+// prints its version line and its usage, which lists `listed`, and exits with 1; a Windows build first
+// warns that it has no console to open where it has none. A switch of `refused` ends it at once: first
+// line `Unknown option "-x"`, then the usage, status 1, no file touched. Without a map (its last
+// argument, ending in ".map") it says "No mapfile specified". With a map: hlcsg removes an old
+// "<map>.err", starts "<map>.log" and leaves hlbsp its work file "<map>.p0", or with -onlyents updates
+// the existing "<map>.bsp" in place ("ents;"); hlbsp fails with "Error: Can't open <map>.p0" without that
+// file, else removes it and writes "<map>.prt"; hlvis needs the ".prt"; hlvis and hlrad refuse to run
+// while "<map>.err" exists. Errors go to the output, the log and "<map>.err". Each tool but hlcsg that
+// succeeds adds "<its name>;" to "<map>.bsp". `fault` makes it fail as the real tools were seen to fail
+// (see faultSteps()). Each start is recorded in `record`, where one is named: its own name, then each
+// argument in brackets.
 struct ToolStandIn
 {
     explicit ToolStandIn(QString name, QStringList listedSwitches = {}, QStringList refusedSwitches = {})
@@ -102,48 +119,92 @@ struct ToolStandIn
     }
 
     QString tool;
-    QStringList listed;         // the usage's switch words, a default after "=": "-bounce=8"
-    QStringList refused;        // switches it answers "Unknown option" to
-    QString fault;              // see faultLines(); empty for none
-    QString record;             // a file to record each start in; none when empty
-    bool windows = false;       // begins with "MZ", and is then started through a stand-in wine
-    bool recordsFolder = false; // the record also gives the folder it ran in: " in <folder>"
-    QByteArray atStart;         // shell lines run first, after the record
+    QStringList listed;             // the usage's switch words, a default after "=": "-bounce=8"
+    QStringList refused;            // switches it answers "Unknown option" to
+    QString fault;                  // see faultSteps(); empty for none
+    QString record;                 // a file to record each start in; none when empty
+    QString build = kStandInBuild;  // what its version line says after its name
+    QString hangsOn;                // hangs when its first argument is this; "*": whenever started
+    bool windows = false;           // begins with "MZ", and is then started through a stand-in wine
+    bool recordsFolder = false;     // the record also gives the folder it ran in: " in <folder>"
+    bool checksEmptyFolder = false; // records "not empty" where it is given arguments in a folder that is
+    bool noUsage = false;           // prints "Segmentation fault" and nothing else, status 139
+    bool floods = false;            // prints "y" lines without end after its usage
+    QByteArray atStart;             // shell lines run first, after the record (not on Windows)
 
-    // The output, log and error-file lines of each fault, and how the tool then ends.
-    static QByteArray faultLines(const QString& fault)
+    // How each fault shows: lines said (to the output and the log), lines failed with (also to
+    // "<map>.err"), a pointfile written, an exit status, a crash by a signal.
+    struct Step
     {
-        const QByteArray leak =
-            "say 'Warning: === LEAK in hull 0 ===' 'Entity light @ (  40,   8, 200)'\n"
-            "fail 'Error: ' '  A LEAK is a hole in the map, where the inside of it is exposed to the'"
-            " '(unwanted) outside region.  The entity listed in the error is just a helpful'\n"
-            "say '' 'Leak pointfile generated'; echo '40 8 200' > \"$base.pts\"\n";
+        const char* kind; // "say", "fail", "pointfile", "exit", "crash"
+        QByteArray text;
+    };
+    static QList<Step> faultSteps(const QString& fault)
+    {
+        const QList<Step> leak{
+            {"say", "Warning: === LEAK in hull 0 ==="},
+            {"say", "Entity light @ (  40,   8, 200)"},
+            {"fail", "Error: "},
+            {"fail", "  A LEAK is a hole in the map, where the inside of it is exposed to the"},
+            {"fail", "(unwanted) outside region.  The entity listed in the error is just a helpful"},
+            {"say", ""},
+            {"say", "Leak pointfile generated"},
+            {"pointfile", "40 8 200"}};
         if (fault == u"leak")
             return leak;
         if (fault == u"leak, then a crash")
-            return leak + "kill -SEGV $$\n";
+            return leak + QList<Step>{{"crash", "SEGV"}};
         if (fault == u"error alone")
-            return "fail 'Error: ' '  The map holds no entity at all.' 'It cannot be compiled.'; exit 1\n";
+            return {{"fail", "Error: "},
+                    {"fail", "  The map holds no entity at all."},
+                    {"fail", "It cannot be compiled."},
+                    {"exit", "1"}};
         if (fault == u"error, then a crash")
-            return "fail 'Error: Exceeded MAX_MAP_CLIPNODES' 'Description: The map has a problem which must "
-                   "be fixed' 'Howto Fix: Check the file http://www.zhlt.info/common-mapping-problems.html "
-                   "for a detailed explanation of this problem'; kill -SEGV $$\n";
+            return {{"fail", "Error: Exceeded MAX_MAP_CLIPNODES"},
+                    {"fail", "Description: The map has a problem which must be fixed"},
+                    {"fail",
+                     "Howto Fix: Check the file http://www.zhlt.info/common-mapping-problems.html for a "
+                     "detailed explanation of this problem"},
+                    {"crash", "SEGV"}};
         if (fault == u"missing wad")
-            return "fail 'Error: Could not open wad file /maps/gone.wad' 'Error: Could not find WAD file' "
-                   "'Description: The compile tools could not locate a wad file that the map was "
-                   "referencing.' \"Howto Fix: Make sure the wad's listed in the level editor actually all "
-                   "exist\"; exit 1\n";
+            return {{"fail", "Error: Could not open wad file /maps/gone.wad"},
+                    {"fail", "Error: Could not find WAD file"},
+                    {"fail", "Description: The compile tools could not locate a wad file that the map was "
+                             "referencing."},
+                    {"fail", "Howto Fix: Make sure the wad's listed in the level editor actually all exist"},
+                    {"exit", "1"}};
         if (fault == u"too many textures")
-            return "fail 'Error: Exceeded MAX_MAP_TEXTURES' 'Description: The maximum number of textures for "
-                   "a map has been reached' 'Howto Fix: self explanitory'; exit 1\n";
+            return {{"fail", "Error: Exceeded MAX_MAP_TEXTURES"},
+                    {"fail", "Description: The maximum number of textures for a map has been reached"},
+                    {"fail", "Howto Fix: self explanitory"},
+                    {"exit", "1"}};
         if (fault == u"killed")
-            return "kill -KILL $$\n";
+            return {{"crash", "KILL"}};
         return {};
     }
 
-    QByteArray script() const
+    // A text in single quotes for the shell.
+    static QByteArray quoted(QByteArray text) { return '\'' + text.replace("'", "'\\''") + '\''; }
+
+    static QByteArray shellLines(const QList<Step>& steps)
     {
-        QByteArray usage = "$tool v3.4 test build linux\n\n-= $tool Options =-\n\n";
+        QByteArray lines;
+        for (const Step& step : steps) {
+            const QByteArray kind = step.kind;
+            if (kind == "pointfile")
+                lines += "echo " + quoted(step.text) + " > \"$base.pts\"\n";
+            else if (kind == "crash")
+                lines += "kill -" + step.text + " $$\n";
+            else
+                lines += kind + ' ' + (kind == "exit" ? step.text : quoted(step.text)) + '\n';
+        }
+        return lines;
+    }
+
+    QByteArray usage() const
+    {
+        const QByteArray name = tool.toUtf8();
+        QByteArray usage = name + ' ' + build.toUtf8() + "\n\n-= " + name + " Options =-\n\n";
         for (const QString& entry : listed) {
             const QByteArray word = entry.section(u'=', 0, 0).toUtf8();
             const QByteArray given = entry.section(u'=', 1).toUtf8();
@@ -151,6 +212,11 @@ struct ToolStandIn
                      (given.isEmpty() ? QByteArray() : " (default " + given + ")") + "\n";
         }
         usage += "    mapfile             : The mapfile to compile\n";
+        return usage;
+    }
+
+    QByteArray script() const
+    {
         QByteArray script = windows ? "MZ=1\n" : "#!/bin/sh\n";
         script += "tool=${0##*/}; tool=${tool%.exe}\n";
         if (!record.isEmpty()) {
@@ -159,12 +225,23 @@ struct ToolStandIn
                 script += " printf ' in %s' \"$PWD\";";
             script += " echo; } >> '" + record.toUtf8() + "'\n";
         }
+        if (checksEmptyFolder)
+            script +=
+                "[ $# -eq 0 ] || [ -z \"$(ls -A)\" ] || echo 'not empty' >> '" + record.toUtf8() + "'\n";
+        if (hangsOn == u"*")
+            script += "exec sleep 30\n";
+        else if (!hangsOn.isEmpty())
+            script += "[ \"$1\" != " + hangsOn.toUtf8() + " ] || exec sleep 30\n";
+        if (noUsage)
+            script += "echo 'Segmentation fault'\nexit 139\n";
         script +=
-            atStart + "usage() { cat <<EOF\n" + usage +
+            atStart + "usage() { cat <<'EOF'\n" + usage() +
             "EOF\n}\n"
             "say() { printf '%s\\n' \"$@\"; [ -z \"$base\" ] || printf '%s\\n' \"$@\" >> \"$base.log\"; }\n"
             "fail() { say \"$@\"; printf \"$tool: %s\\n\" \"$@\" >> \"$base.err\"; }\n"
-            "[ $# -eq 0 ] && { usage; exit 1; }\n"
+            "[ $# -eq 0 ] && { usage; " +
+            (floods ? "exec yes" : "exit 1") +
+            "; }\n"
             "for a in \"$@\"; do case ' " +
             refused.join(u' ').toUtf8() +
             " ' in *\" $a \"*) echo \"Unknown option \\\"$a\\\"\"; usage; exit 1;; esac; map=$a; done\n"
@@ -182,8 +259,65 @@ struct ToolStandIn
             "esac\n"
             "[ $tool != hlvis ] || [ -f \"$base.prt\" ] || { fail \"Error: Portal file '$base.prt' does "
             "not exist, cannot vis the map\"; exit 1; }\n" +
-            faultLines(fault) + "[ $tool = hlcsg ] || printf '%s;' $tool >> \"$base.bsp\"\n";
+            shellLines(faultSteps(fault)) + "[ $tool = hlcsg ] || printf '%s;' $tool >> \"$base.bsp\"\n";
         return script;
+    }
+
+    // The set-up that the C++ stand-in reads from the end of its own file.
+    QByteArray setUp() const
+    {
+        QByteArray lines;
+        for (const QByteArray& line : usage().split('\n'))
+            lines += "usage " + line + '\n';
+        lines.chop(QByteArrayLiteral("usage \n").size()); // the usage ended with its line end
+        for (const QString& word : refused)
+            lines += "refuse " + word.toUtf8() + '\n';
+        if (!record.isEmpty())
+            lines += "record " + QDir::toNativeSeparators(record).toUtf8() + '\n';
+        if (recordsFolder)
+            lines += "records folder\n";
+        if (checksEmptyFolder)
+            lines += "checks empty folder\n";
+        if (hangsOn == u"*")
+            lines += "hangs\n";
+        else if (!hangsOn.isEmpty())
+            lines += "hangs on " + hangsOn.toUtf8() + '\n';
+        if (noUsage)
+            lines += "no usage\n";
+        if (floods)
+            lines += "floods\n";
+        for (const Step& step : faultSteps(fault))
+            lines += QByteArray(step.kind) + ' ' + step.text + '\n';
+        return lines + QByteArray::number(lines.size()).rightJustified(8, '0') + "VBCSTAND";
+    }
+
+    // The program file: the script, or on Windows the C++ stand-in with its set-up.
+    QByteArray program() const
+    {
+#ifdef Q_OS_WIN
+        return readAllOf(StandInProgram()) + setUp();
+#else
+        return script();
+#endif
+    }
+
+    // Where the tests write a tool: "<tool>.exe", or a native build "<tool>" where `native` and
+    // the system runs one.
+    QString fileName(bool native = false) const
+    {
+#ifdef Q_OS_WIN
+        Q_UNUSED(native);
+        return tool + QStringLiteral(".exe");
+#else
+        return native ? tool : tool + QStringLiteral(".exe");
+#endif
+    }
+
+private:
+    static QByteArray readAllOf(const QString& path)
+    {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
 };
 
@@ -262,6 +396,25 @@ inline ConsoleRun RunConsole(const QString& console, const QString& script, cons
                 QStringLiteral("the console did not end in time: ") + QString::fromLocal8Bit(run.readAll())};
     return {run.exitCode(), QString::fromLocal8Bit(run.readAll())};
 }
+
+#ifdef Q_OS_WIN
+// The Windows command interpreter's run of the script `script`, started as the launcher starts it but
+// with its output read and its input closed, so that "pause" goes on.
+inline ConsoleRun RunInterpreter(const QString& script, const QString& folder, int timeout = 60000)
+{
+    QProcess run;
+    run.setWorkingDirectory(folder);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.setStandardInputFile(QProcess::nullDevice());
+    run.setProgram(qEnvironmentVariable("ComSpec", QStringLiteral("cmd.exe")));
+    run.setNativeArguments(QStringLiteral("/d /v:off /s /c \"\".\\%1\"\"").arg(QFileInfo(script).fileName()));
+    run.start();
+    if (!run.waitForFinished(timeout))
+        return {-1, QStringLiteral("the interpreter did not end in time: ") +
+                        QString::fromLocal8Bit(run.readAll())};
+    return {run.exitCode(), QString::fromLocal8Bit(run.readAll())};
+}
+#endif
 
 // The summary of the console that ran `output`, its times replaced by "T": "(ran hlcsg, T): ok".
 inline QString SummaryOf(const QString& output)
