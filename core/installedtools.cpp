@@ -148,9 +148,19 @@ void InstalledTools::run(Tool tool, QStringList arguments, const QString& folder
     if (!asked.limit) {
         asked.limit = new QTimer(this);
         asked.limit->setSingleShot(true);
-        // A tool that hangs on a switch is taken to accept it, and nothing more is tried.
         connect(asked.limit, &QTimer::timeout, this, [this, tool] {
-            finish(tool, m_tools[std::size_t(tool)].trying.isEmpty() ? State::Unreadable : State::Read);
+            Asked& late = m_tools[std::size_t(tool)];
+            // A tool that hangs on a switch is taken to accept it, and nothing more is tried.
+            if (!late.trying.isEmpty() || !late.process) {
+                finish(tool, late.trying.isEmpty() ? State::Unreadable : State::Read);
+                return;
+            }
+            // One that prints its usage and then waits, or goes on printing slowly, is judged by what it
+            // printed by then, as one that prints too much is.
+            QProcess* process = late.process;
+            readOutput(tool, process);
+            if (late.process == process)
+                ended(tool);
         });
     }
     asked.limit->start(m_timeLimit);

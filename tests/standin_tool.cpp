@@ -159,6 +159,8 @@ public:
                 lines += "y\n";
             while (has("floods"))
                 print(lines);
+            if (has("waits"))
+                Sleep(120000);
             return 1;
         }
         std::wstring map;

@@ -37,8 +37,9 @@ QString runScript(const LaunchRequest& script, const QString& path = qEnvironmen
 QString started(QString record)
 {
 #ifdef Q_OS_WIN
-    static const QRegularExpression tool(QStringLiteral("^(hl[a-z]+) "), QRegularExpression::MultilineOption);
-    record.replace(tool, QStringLiteral("\\1 [-estimate] "));
+    static const QRegularExpression tool(QStringLiteral("^(hl[a-z]+)( |$)"),
+                                         QRegularExpression::MultilineOption);
+    record.replace(tool, QStringLiteral("\\1 [-estimate]\\2"));
 #endif
     return record;
 }

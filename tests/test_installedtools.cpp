@@ -134,7 +134,8 @@ void TestInstalledTools::refusesOption()
 void TestInstalledTools::answers_data()
 {
     // Each row sets up hlrad; the other three tools list every switch of their lines.
-    QTest::addColumn<QString>("rad"); // "usage", "hangs", "missing", "no usage", "windows" or "floods"
+    // "usage", "hangs", "missing", "no usage", "windows", "floods" or "waits"
+    QTest::addColumn<QString>("rad");
     QTest::addColumn<QStringList>("omitted");
     QTest::addColumn<QStringList>("refused");
     QTest::addColumn<int>("state");
@@ -156,6 +157,8 @@ void TestInstalledTools::answers_data()
     // Read up to the most that is read of any tool, then stopped: yes prints "y" lines without end.
     QTest::newRow("a usage followed by output without end is read from its first MB")
         << "floods" << QStringList{"-dscale"} << QStringList{} << read << QStringList{"[-dscale] [2]"};
+    QTest::newRow("a usage and then a wait, as for a key, is read at the limit")
+        << "waits" << QStringList{"-dscale"} << QStringList{} << read << QStringList{"[-dscale] [2]"};
     QTest::newRow("a tool that hangs is stopped at its limit")
         << "hangs" << QStringList{} << QStringList{} << int(InstalledTools::State::Unreadable)
         << QStringList{};
@@ -193,10 +196,11 @@ void TestInstalledTools::answers()
     else if (rad == u"hangs")
         hlrad.hangsOn = QStringLiteral("*");
     hlrad.floods = rad == u"floods";
+    hlrad.waits = rad == u"waits";
     hlrad.noUsage = rad == u"no usage";
     hlrad.windows = rad == u"windows";
     // A native build beside no hlrad.exe, where the system runs one.
-    const bool native = rad == u"usage" || rad == u"hangs when tried" || rad == u"floods";
+    const bool native = rad == u"usage" || rad == u"hangs when tried" || rad == u"floods" || rad == u"waits";
     if (rad != u"missing")
         makeExecutable(f.writeFile(hlrad.fileName(native), hlrad.windows ? hlrad.script() : hlrad.program()));
     makeExecutable(f.writeFile("bin/wine", "#!/bin/sh\nexec sh \"$@\"\n"));
@@ -208,16 +212,21 @@ void TestInstalledTools::answers()
     // also carry a flood's first MB more slowly.
 #ifdef Q_OS_WIN
     constexpr int kLimit = 5000;
+    constexpr int kSlack = 8000;
 #else
     constexpr int kLimit = 2000;
+    constexpr int kSlack = 4000;
 #endif
     tools.setTimeLimit(kLimit);
     QElapsedTimer clock;
     clock.start();
     tools.ask();
-    QTRY_VERIFY_WITH_TIMEOUT(!tools.asking(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tools.asking(), 2 * (kLimit + kSlack));
     qputenv("PATH", path);
-    QVERIFY2(clock.elapsed() < kLimit + 4000, "a tool that hangs holds nothing up past its limit");
+    QVERIFY2(
+        clock.elapsed() < kLimit + kSlack,
+        qPrintable(
+            QStringLiteral("a tool that hangs holds nothing up past its limit: %1 ms").arg(clock.elapsed())));
 
     QCOMPARE(int(tools.answer(Tool::Rad).state), state);
     for (const QString& option : kChecked)

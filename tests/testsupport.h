@@ -130,6 +130,7 @@ struct ToolStandIn
     bool checksEmptyFolder = false; // records "not empty" where it is given arguments in a folder that is
     bool noUsage = false;           // prints "Segmentation fault" and nothing else, status 139
     bool floods = false;            // prints "y" lines without end after its usage
+    bool waits = false;             // waits after its usage, as for a key
     QByteArray atStart;             // shell lines run first, after the record (not on Windows)
 
     // How each fault shows: lines said (to the output and the log), lines failed with (also to
@@ -240,7 +241,9 @@ struct ToolStandIn
             "say() { printf '%s\\n' \"$@\"; [ -z \"$base\" ] || printf '%s\\n' \"$@\" >> \"$base.log\"; }\n"
             "fail() { say \"$@\"; printf \"$tool: %s\\n\" \"$@\" >> \"$base.err\"; }\n"
             "[ $# -eq 0 ] && { usage; " +
-            (floods ? "exec yes" : "exit 1") +
+            (floods  ? "exec yes"
+             : waits ? "exec sleep 30"
+                     : "exit 1") +
             "; }\n"
             "for a in \"$@\"; do case ' " +
             refused.join(u' ').toUtf8() +
@@ -286,6 +289,8 @@ struct ToolStandIn
             lines += "no usage\n";
         if (floods)
             lines += "floods\n";
+        if (waits)
+            lines += "waits\n";
         for (const Step& step : faultSteps(fault))
             lines += QByteArray(step.kind) + ' ' + step.text + '\n';
         return lines + QByteArray::number(lines.size()).rightJustified(8, '0') + "VBCSTAND";
