@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "files.h"
 #include "toolfailure.h"
+#include "toollines.h"
 #include "toolrun.h"
 #include "windowsprogram.h"
 
@@ -847,7 +848,7 @@ void ScriptConsole::runProgram(const QString& line)
         keep(report);
         return;
     }
-    if (!IsWindowsProgram(program) && arguments.removeAll(QStringLiteral("-estimate")) > 0 &&
+    if (arguments.removeIf([&program](const QString& word) { return LeftOutFor(program, word); }) > 0 &&
         !m_estimateNoted) {
         say(QStringLiteral(
             "Native builds of the tools show their estimate anyway and reject -estimate: it is "

@@ -96,15 +96,10 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
     return lines;
 }
 
-bool WriteBatchScript(const QString& scriptPath, const QString& programFolder, const QString& csgLine,
-                      const QString& bspLine, const QString& visLine, const QString& radLine,
-                      const QString& mapName, const QString& compiledMapsFolder, bool updatesExistingMap,
-                      QString* error)
+bool WriteBatchScript(const QString& scriptPath, const QStringList& lines, QString* error)
 {
-    return WriteTextLines(scriptPath,
-                          BatchScriptLines(programFolder, csgLine, bspLine, visLine, radLine, mapName,
-                                           compiledMapsFolder, updatesExistingMap),
-                          error, Sync::Lazily, CodePage::Console); // made afresh at every press
+    // Made afresh at every press.
+    return WriteTextLines(scriptPath, lines, error, Sync::Lazily, CodePage::Console);
 }
 
 namespace {
@@ -125,17 +120,16 @@ QString uncarriedName(const CompileSettings& s, const QString& programFolder)
                                                     {"map", s.MapName},
                                                     {"output folder", s.CompiledMapsFolder},
                                                     {"program folder", programFolder}};
-    const std::pair<const char*, QString> files[] = {
-        {"hull file", s.HullFile},
-        {"null file", s.NullFile},
-        {"wad.cfg file", s.WadCfgFile},
-        {"lights file", s.PerformRad ? s.LightsFile : QString()}};
-    for (const auto& file : files) {
-        if (WritesFileSwitch(file.second))
-            names << file;
+    for (const QList<ToolSwitch>* table : SwitchTablesRun(s)) {
+        for (const ToolSwitch& row : *table) {
+            if (const auto* file = std::get_if<FileSwitch>(&row); file && WritesFileSwitch(s.*file->field))
+                names.append({file->what, s.*file->field});
+            if (std::holds_alternative<WadIncludeSwitch>(row)) {
+                for (const WadInclude& wad : s.WadIncludes)
+                    names.append({"wad include", wad.path});
+            }
+        }
     }
-    for (const WadInclude& wad : s.WadIncludes)
-        names.append({"wad include", wad.path});
 
     for (const auto& [what, name] : names) {
         for (const QChar c : name) {
@@ -169,13 +163,7 @@ QStringList typedTexts(const ToolSwitch& row, const CompileSettings& s)
 // numbers and names). Texts of a tool that is not run are not in the script. Empty when none does.
 QString interpretedText(const CompileSettings& s)
 {
-    QList<const QList<ToolSwitch>*> tables{&CommonSwitchTable(), &ToolSwitchTable(Tool::Csg),
-                                           &ToolSwitchTable(Tool::Bsp)};
-    if (s.PerformVis)
-        tables << &ToolSwitchTable(Tool::Vis);
-    if (s.PerformRad)
-        tables << &ToolSwitchTable(Tool::Rad);
-    for (const QList<ToolSwitch>* table : std::as_const(tables)) {
+    for (const QList<ToolSwitch>* table : SwitchTablesRun(s)) {
         for (const ToolSwitch& row : *table) {
             for (const QString& text : typedTexts(row, s)) {
                 const auto held = std::find_if(text.cbegin(), text.cend(),
@@ -218,9 +206,10 @@ void StartCompile(const CompileSettings& settings, Services& services)
     QString error;
 
     // Refused before anything is written: the command interpreter would hand the tools other letters.
-    const QString unwritable = UnwritableScriptMessage(
+    const QStringList scriptLines =
         BatchScriptLines(folder, lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine, settings.MapName,
-                         settings.CompiledMapsFolder, settings.OnlyEnts));
+                         settings.CompiledMapsFolder, settings.OnlyEnts);
+    const QString unwritable = UnwritableScriptMessage(scriptLines);
     if (!unwritable.isEmpty()) {
         services.messages.ShowMessage(unwritable);
         return;
@@ -234,8 +223,7 @@ void StartCompile(const CompileSettings& settings, Services& services)
     }
 
     const QString script = JoinPath(folder, QStringLiteral("exec.bat"));
-    if (!WriteBatchScript(script, folder, lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine,
-                          settings.MapName, settings.CompiledMapsFolder, settings.OnlyEnts, &error)) {
+    if (!WriteBatchScript(script, scriptLines, &error)) {
         services.messages.ShowMessage(QStringLiteral("The compile script could not be written.\n") + error);
         return;
     }

@@ -15,11 +15,9 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
                              const QString& visLine, const QString& radLine, const QString& mapName,
                              const QString& compiledMapsFolder, bool updatesExistingMap);
 
-// Writes the script in the console's code page, each line ended by CR LF, replacing any earlier file whole.
-bool WriteBatchScript(const QString& scriptPath, const QString& programFolder, const QString& csgLine,
-                      const QString& bspLine, const QString& visLine, const QString& radLine,
-                      const QString& mapName, const QString& compiledMapsFolder, bool updatesExistingMap,
-                      QString* error);
+// Writes the script's lines in the console's code page, each ended by CR LF, replacing any earlier file
+// whole.
+bool WriteBatchScript(const QString& scriptPath, const QStringList& lines, QString* error);
 
 // "Compile !": tests the source map and the output folder, copies the map into the program folder,
 // writes "exec.bat" there and starts it. Every failure ends in one message.

@@ -9,7 +9,7 @@ namespace vbc {
 // count again once custom is selected again.
 struct CustomValue
 {
-    bool custom = false;
+    bool custom{};
     QStringList texts;
 };
 
@@ -29,34 +29,37 @@ struct WadInclude
 // What the game is started with until the user changes it; the paths file keeps the user's own.
 inline constexpr char kStartGameParameters[] = "-console -dev -game cstrike";
 
-// Every value the actions read, with the values the window starts from. Enumerations follow the
-// element order of their option buttons.
+// Every value the actions read. A record starts from the values the window starts from: those of the
+// options from their rows in the switch tables (toollines.cpp), the others from here. Enumerations follow
+// the element order of their option buttons.
 struct CompileSettings
 {
+    CompileSettings();
+
     // General
     QString SourceMapPath;
-    bool Chart = false;
-    bool Estimate = true;
-    bool Verbose = false;
-    bool NoInfo = false;
-    bool NoLog = false;
-    vbc::Priority Priority = vbc::Priority::Normal;
-    vbc::DeveloperLevel DeveloperLevel = vbc::DeveloperLevel::Off;
-    CustomValue Threads{false, {QStringLiteral("1")}};
-    CustomValue LightData{false, {QStringLiteral("6")}};
-    CustomValue TexData{false, {QStringLiteral("4096")}};
+    bool Chart{};
+    bool Estimate{};
+    bool Verbose{};
+    bool NoInfo{};
+    bool NoLog{};
+    vbc::Priority Priority{};
+    vbc::DeveloperLevel DeveloperLevel{};
+    CustomValue Threads;
+    CustomValue LightData;
+    CustomValue TexData;
 
     // CSG
-    bool CsgNoClip = false;
-    bool NoClipEconomy = false;
-    bool CsgNoNullTex = false;
-    bool NoSkyClip = false;
-    bool NoWadTextures = false;
-    bool OnlyEnts = false;
-    bool WadAutoDetect = true;
-    CustomValue BrushUnion{false, {QStringLiteral("95")}};
-    vbc::ClipType ClipType = vbc::ClipType::Legacy;
-    CustomValue Tiny{false, {QStringLiteral("0.5")}};
+    bool CsgNoClip{};
+    bool NoClipEconomy{};
+    bool CsgNoNullTex{};
+    bool NoSkyClip{};
+    bool NoWadTextures{};
+    bool OnlyEnts{};
+    bool WadAutoDetect{};
+    CustomValue BrushUnion;
+    vbc::ClipType ClipType{};
+    CustomValue Tiny;
     QString HullFile;
     QString NullFile;
     QString WadCfgFile;
@@ -64,57 +67,56 @@ struct CompileSettings
     QList<WadInclude> WadIncludes;
 
     // BSP
-    bool LeakOnly = false;
-    bool NoOpt = false;
-    bool BspNoClip = false;
-    bool NoFill = false;
-    bool BspNoNullTex = false;
-    bool NoTJunc = false;
-    CustomValue MaxNodeSize{false, {QStringLiteral("1024")}};
-    CustomValue SubDivide{false, {QStringLiteral("240")}};
+    bool LeakOnly{};
+    bool NoOpt{};
+    bool BspNoClip{};
+    bool NoFill{};
+    bool BspNoNullTex{};
+    bool NoTJunc{};
+    CustomValue MaxNodeSize;
+    CustomValue SubDivide;
 
     // VIS
     bool PerformVis = true;
-    vbc::VisLevel VisLevel = vbc::VisLevel::Normal;
-    CustomValue MaxDistance{false, {QStringLiteral("4096")}};
+    vbc::VisLevel VisLevel{};
+    CustomValue MaxDistance;
 
     // RAD
     bool PerformRad = true;
-    bool Circus = false;
-    bool CustomShadow = false;
-    bool Dump = false;
-    bool Incremental = false;
-    bool NoDiffuse = false;
-    bool NoDynBounce = false;
-    bool NoLerp = false;
-    bool NoMatrix = false;
-    bool NoOpaque = false;
-    bool NoSkyFix = false;
-    bool NoSpotPoints = false;
-    bool RGBTransfers = false;
-    bool Sparse = false;
-    bool NoTexScale = false;
-    vbc::RadQuality RadQuality = vbc::RadQuality::Normal;
-    CustomValue Bounce{false, {QStringLiteral("1")}};
-    CustomValue Chop{false, {QStringLiteral("64")}};
-    CustomValue DLight{false, {QStringLiteral("25")}};
-    CustomValue DScale{false, {QStringLiteral("2")}};
-    CustomValue Fade{false, {QStringLiteral("1")}};
-    CustomValue FallOff{false, {QStringLiteral("1")}};
-    CustomValue Gamma{false, {QStringLiteral("0.5")}};
-    CustomValue MaxLight{false, {QStringLiteral("255")}};
-    CustomValue Scale{false, {QStringLiteral("1.0")}};
-    CustomValue TexChop{false, {QStringLiteral("32")}};
-    CustomValue Sky{false, {QStringLiteral("1.0")}};
-    CustomValue Smooth{false, {QStringLiteral("50")}};
-    CustomValue Ambient{false, {QStringLiteral("0.0"), QStringLiteral("0.0"), QStringLiteral("0.0")}};
-    CustomValue ColourGamma{false, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
-    CustomValue ColourJitter{false, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
-    CustomValue ColourScale{false, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
-    CustomValue Jitter{false, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
-    CustomValue SoftLight{
-        false, {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
-    CustomValue Coring{false, {QStringLiteral("0")}};
+    bool Circus{};
+    bool CustomShadow{};
+    bool Dump{};
+    bool Incremental{};
+    bool NoDiffuse{};
+    bool NoDynBounce{};
+    bool NoLerp{};
+    bool NoMatrix{};
+    bool NoOpaque{};
+    bool NoSkyFix{};
+    bool NoSpotPoints{};
+    bool RGBTransfers{};
+    bool Sparse{};
+    bool NoTexScale{};
+    vbc::RadQuality RadQuality{};
+    CustomValue Bounce;
+    CustomValue Chop;
+    CustomValue DLight;
+    CustomValue DScale;
+    CustomValue Fade;
+    CustomValue FallOff;
+    CustomValue Gamma;
+    CustomValue MaxLight;
+    CustomValue Scale;
+    CustomValue TexChop;
+    CustomValue Sky;
+    CustomValue Smooth;
+    CustomValue Ambient;
+    CustomValue ColourGamma;
+    CustomValue ColourJitter;
+    CustomValue ColourScale;
+    CustomValue Jitter;
+    CustomValue SoftLight;
+    CustomValue Coring;
     QString LightsFile;
 
     // Paths

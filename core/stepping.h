@@ -1,8 +1,5 @@
 #pragma once
 
-#include "compilesettings.h"
-
-#include <QList>
 #include <QString>
 
 #include <optional>
@@ -14,8 +11,6 @@ namespace vbc {
 // off the grid may step past a bound. A toggle's one button swaps "1" and "2".
 struct StepRule
 {
-    const char* name;
-    CustomValue CompileSettings::*field;
     double step = 0;
     double lower = 0;
     double upper = 0;
@@ -23,11 +18,22 @@ struct StepRule
     bool toggle = false;
 };
 
-enum class StepDirection { Down, Up };
+constexpr StepRule Counter(double step, double lower, double upper)
+{
+    return {step, lower, upper, false, false};
+}
 
-// The fifteen counters and the FallOff toggle.
-const QList<StepRule>& StepRules();
-const StepRule* StepRuleOf(CustomValue CompileSettings::*field);
+constexpr StepRule DecimalCounter(double step, double lower, double upper)
+{
+    return {step, lower, upper, true, false};
+}
+
+constexpr StepRule Toggle()
+{
+    return {0, 0, 0, false, true};
+}
+
+enum class StepDirection { Down, Up };
 
 // The text one click leaves in the box, or nothing when the click changes nothing. `custom` tells whether
 // the pair's custom alternative is chosen; a toggle ignores the direction. Nothing is remembered between

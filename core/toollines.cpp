@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "files.h"
 #include "textnumber.h"
+#include "windowsprogram.h"
 
 namespace vbc {
 namespace {
@@ -90,24 +91,26 @@ QString SwitchWord(const ToolSwitch& row, int choiceIndex)
 
 const QList<ToolSwitch>& CommonSwitchTable()
 {
+    // clang-format off
     static const QList<ToolSwitch> table{
         FlagSwitch{" -chart", &S::Chart},
-        FlagSwitch{" -estimate", &S::Estimate},
+        FlagSwitch{" -estimate", &S::Estimate, true},
         FlagSwitch{" -verbose", &S::Verbose},
         FlagSwitch{" -noinfo", &S::NoInfo},
         FlagSwitch{" -nolog", &S::NoLog},
-        ChoiceSwitch{ChoiceOf<&S::Priority>(), {" -low", "", " -high"}},
-        ValueSwitch{" -threads ", &S::Threads},
-        ChoiceSwitch{ChoiceOf<&S::DeveloperLevel>(),
-                     {"", " -dev 1", " -dev 2", " -dev 3", " -dev 4", " -dev 5", " -dev 6"}},
-        ValueSwitch{" -lightdata ", &S::LightData},
-        ValueSwitch{" -texdata ", &S::TexData},
+        ChoiceSwitch{ChoiceOf<&S::Priority>(), {" -low", "", " -high"}, 1},
+        ValueSwitch{" -threads ", &S::Threads, {"1"}, Counter(1, 1, 999)},
+        ChoiceSwitch{ChoiceOf<&S::DeveloperLevel>(), {"", " -dev 1", " -dev 2", " -dev 3", " -dev 4", " -dev 5", " -dev 6"}},
+        ValueSwitch{" -lightdata ", &S::LightData, {"6"}, Counter(1, 1, 16)},
+        ValueSwitch{" -texdata ", &S::TexData, {"4096"}, Counter(1024, 1024, 4096)},
     };
+    // clang-format on
     return table;
 }
 
 const QList<ToolSwitch>& ToolSwitchTable(Tool tool)
 {
+    // clang-format off
     static const QList<ToolSwitch> csg{
         FlagSwitch{" -noclip", &S::CsgNoClip},
         FlagSwitch{" -noclipeconomy", &S::NoClipEconomy},
@@ -115,27 +118,29 @@ const QList<ToolSwitch>& ToolSwitchTable(Tool tool)
         FlagSwitch{" -noskyclip", &S::NoSkyClip},
         FlagSwitch{" -nowadtextures", &S::NoWadTextures},
         FlagSwitch{" -onlyents", &S::OnlyEnts},
-        FlagSwitch{" -wadautodetect", &S::WadAutoDetect},
-        ValueSwitch{" -brushunion ", &S::BrushUnion, Form::Untrimmed},
-        ChoiceSwitch{
-            ChoiceOf<&S::ClipType>(),
-            {"", " -cliptype smallest", " -cliptype normalized", " -cliptype simple", " -cliptype precise"}},
-        ValueSwitch{" -tiny ", &S::Tiny, Form::Untrimmed},
-        FileSwitch{" -hullfile ", &S::HullFile},
-        FileSwitch{" -nullfile ", &S::NullFile},
-        FileSwitch{" -wadcfgfile ", &S::WadCfgFile},
+        FlagSwitch{" -wadautodetect", &S::WadAutoDetect, true},
+        ValueSwitch{" -brushunion ", &S::BrushUnion, {"95"}, Counter(5, 0, 100), Form::Untrimmed},
+        ChoiceSwitch{ChoiceOf<&S::ClipType>(), {"", " -cliptype smallest", " -cliptype normalized", " -cliptype simple", " -cliptype precise"}},
+        ValueSwitch{" -tiny ", &S::Tiny, {"0.5"}, std::nullopt, Form::Untrimmed},
+        FileSwitch{" -hullfile ", &S::HullFile, "hull file"},
+        FileSwitch{" -nullfile ", &S::NullFile, "null file"},
+        FileSwitch{" -wadcfgfile ", &S::WadCfgFile, "wad.cfg file"},
         TextSwitch{" -wadconfig ", &S::WadConfig},
         WadIncludeSwitch{" -wadinclude "},
     };
     static const QList<ToolSwitch> bsp{
-        FlagSwitch{" -leakonly", &S::LeakOnly},         FlagSwitch{" -noopt", &S::NoOpt},
-        FlagSwitch{" -noclip", &S::BspNoClip},          FlagSwitch{" -nofill", &S::NoFill},
-        FlagSwitch{" -nonulltex", &S::BspNoNullTex},    FlagSwitch{" -notjunc", &S::NoTJunc},
-        ValueSwitch{" -maxnodesize ", &S::MaxNodeSize}, ValueSwitch{" -subdivide ", &S::SubDivide},
+        FlagSwitch{" -leakonly", &S::LeakOnly},
+        FlagSwitch{" -noopt", &S::NoOpt},
+        FlagSwitch{" -noclip", &S::BspNoClip},
+        FlagSwitch{" -nofill", &S::NoFill},
+        FlagSwitch{" -nonulltex", &S::BspNoNullTex},
+        FlagSwitch{" -notjunc", &S::NoTJunc},
+        ValueSwitch{" -maxnodesize ", &S::MaxNodeSize, {"1024"}, Counter(16, 64, 8192)},
+        ValueSwitch{" -subdivide ", &S::SubDivide, {"240"}, Counter(16, 64, 512)},
     };
     static const QList<ToolSwitch> vis{
-        ChoiceSwitch{ChoiceOf<&S::VisLevel>(), {" -fast", "", " -full"}},
-        ValueSwitch{" -maxdistance ", &S::MaxDistance},
+        ChoiceSwitch{ChoiceOf<&S::VisLevel>(), {" -fast", "", " -full"}, 1},
+        ValueSwitch{" -maxdistance ", &S::MaxDistance, {"4096"}},
     };
     static const QList<ToolSwitch> rad{
         FlagSwitch{" -circus", &S::Circus},
@@ -153,34 +158,93 @@ const QList<ToolSwitch>& ToolSwitchTable(Tool tool)
         FlagSwitch{" -sparse", &S::Sparse},
         FlagSwitch{" -notexscale", &S::NoTexScale},
         ChoiceSwitch{ChoiceOf<&S::RadQuality>(), {"", " -extra"}},
-        ValueSwitch{" -bounce ", &S::Bounce},
-        ValueSwitch{" -chop ", &S::Chop},
-        ValueSwitch{" -dlight ", &S::DLight},
-        ValueSwitch{" -dscale ", &S::DScale},
-        ValueSwitch{" -fade ", &S::Fade},
-        ValueSwitch{" -falloff ", &S::FallOff},
-        ValueSwitch{" -gamma ", &S::Gamma},
-        ValueSwitch{" -maxlight ", &S::MaxLight},
-        ValueSwitch{" -scale ", &S::Scale},
-        ValueSwitch{" -texchop ", &S::TexChop},
-        ValueSwitch{" -sky ", &S::Sky},
-        ValueSwitch{" -smooth ", &S::Smooth},
-        ValueSwitch{" -ambient ", &S::Ambient, Form::Components},
-        ValueSwitch{" -colourgamma ", &S::ColourGamma, Form::Components},
-        ValueSwitch{" -colourjitter ", &S::ColourJitter, Form::Components},
-        ValueSwitch{" -colourscale ", &S::ColourScale, Form::Components},
-        ValueSwitch{" -jitter ", &S::Jitter, Form::Components},
-        ValueSwitch{" -softlight ", &S::SoftLight, Form::Components},
-        ValueSwitch{" -coring ", &S::Coring},
-        FileSwitch{" -lights ", &S::LightsFile},
+        ValueSwitch{" -bounce ", &S::Bounce, {"1"}, Counter(1, 0, 999)},
+        ValueSwitch{" -chop ", &S::Chop, {"64"}, Counter(16, 16, 256)},
+        ValueSwitch{" -dlight ", &S::DLight, {"25"}},
+        ValueSwitch{" -dscale ", &S::DScale, {"2"}, Counter(1, 0, 4)},
+        ValueSwitch{" -fade ", &S::Fade, {"1"}},
+        ValueSwitch{" -falloff ", &S::FallOff, {"1"}, Toggle()},
+        ValueSwitch{" -gamma ", &S::Gamma, {"0.5"}, DecimalCounter(0.1, 0, 5)},
+        ValueSwitch{" -maxlight ", &S::MaxLight, {"255"}, Counter(1, 0, 255)},
+        ValueSwitch{" -scale ", &S::Scale, {"1.0"}, DecimalCounter(0.1, 0, 5)},
+        ValueSwitch{" -texchop ", &S::TexChop, {"32"}, Counter(16, 16, 128)},
+        ValueSwitch{" -sky ", &S::Sky, {"1.0"}, DecimalCounter(0.1, 0, 5)},
+        ValueSwitch{" -smooth ", &S::Smooth, {"50"}, Counter(1, 0, 359)},
+        ValueSwitch{" -ambient ", &S::Ambient, {"0.0", "0.0", "0.0"}, std::nullopt, Form::Components},
+        ValueSwitch{" -colourgamma ", &S::ColourGamma, {"0", "0", "0"}, std::nullopt, Form::Components},
+        ValueSwitch{" -colourjitter ", &S::ColourJitter, {"0", "0", "0"}, std::nullopt, Form::Components},
+        ValueSwitch{" -colourscale ", &S::ColourScale, {"0", "0", "0"}, std::nullopt, Form::Components},
+        ValueSwitch{" -jitter ", &S::Jitter, {"0", "0", "0"}, std::nullopt, Form::Components},
+        ValueSwitch{" -softlight ", &S::SoftLight, {"0", "0", "0", "0"}, std::nullopt, Form::Components},
+        ValueSwitch{" -coring ", &S::Coring, {"0"}},
+        FileSwitch{" -lights ", &S::LightsFile, "lights file"},
     };
+    // clang-format on
     static const QList<ToolSwitch>* const tables[] = {&csg, &bsp, &vis, &rad};
     return *tables[std::size_t(tool)];
 }
 
+QList<const QList<ToolSwitch>*> SwitchTablesRun(const CompileSettings& settings)
+{
+    QList<const QList<ToolSwitch>*> tables{&CommonSwitchTable(), &ToolSwitchTable(Tool::Csg),
+                                           &ToolSwitchTable(Tool::Bsp)};
+    if (settings.PerformVis)
+        tables << &ToolSwitchTable(Tool::Vis);
+    if (settings.PerformRad)
+        tables << &ToolSwitchTable(Tool::Rad);
+    return tables;
+}
+
+namespace {
+
+// Every row of the tables, once.
+template <typename Each> void forEachRow(Each each)
+{
+    for (const ToolSwitch& row : CommonSwitchTable())
+        each(row);
+    for (Tool tool : kTools) {
+        for (const ToolSwitch& row : ToolSwitchTable(tool))
+            each(row);
+    }
+}
+
+} // namespace
+
+CompileSettings::CompileSettings()
+{
+    forEachRow([this](const ToolSwitch& row) {
+        std::visit(Visit{
+                       [this](const FlagSwitch& r) { this->*r.field = r.start; },
+                       [this](const ChoiceSwitch& r) { r.field.set(*this, r.start); },
+                       [this](const ValueSwitch& r) {
+                           (this->*r.field).texts.clear();
+                           for (const char* text : r.start)
+                               (this->*r.field).texts << QString::fromLatin1(text);
+                       },
+                       [](const auto&) {},
+                   },
+                   row);
+    });
+}
+
+const StepRule* StepRuleOf(CustomValue CompileSettings::*field)
+{
+    const StepRule* found = nullptr;
+    forEachRow([&](const ToolSwitch& row) {
+        const auto* value = std::get_if<ValueSwitch>(&row);
+        if (value && value->field == field && value->step)
+            found = &*value->step;
+    });
+    return found;
+}
+
+bool LeftOutFor(const QString& program, QStringView word)
+{
+    return word == u"-estimate" && !IsWindowsProgram(program);
+}
+
 QList<SwitchSample> SwitchSamples(Tool tool)
 {
-    const CompileSettings start;
     QList<SwitchSample> samples;
     const auto add = [&samples](const QString& words, const QStringList& values = {}) {
         const QStringList arguments = words.split(QLatin1Char(' '), Qt::SkipEmptyParts) + values;
@@ -201,8 +265,8 @@ QList<SwitchSample> SwitchSamples(Tool tool)
                        },
                        [&](const ValueSwitch& r) {
                            QStringList values;
-                           for (const QString& text : (start.*r.field).texts)
-                               values << TrimSpaces(text);
+                           for (const char* text : r.start)
+                               values << TrimSpaces(QString::fromLatin1(text));
                            add(QLatin1String(r.option), values);
                        },
                        [&](const auto& r) { add(QLatin1String(r.option), {QStringLiteral("sample")}); },

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "compilesettings.h"
+#include "stepping.h"
 
 #include <QList>
 
 #include <array>
+#include <optional>
 #include <variant>
 
 namespace vbc {
@@ -38,15 +40,17 @@ template <auto Field> ChoiceField ChoiceOf()
             [](CompileSettings& s, int index) { s.*Field = Enum(index); }};
 }
 
-// One switch of the tool lines and the setting that writes it, one struct per kind. The lines are
-// composed from these rows alone, in their order; the window reads from the same rows which switch each
-// control writes. `option` holds its blanks: " -chart", " -threads ".
+// One option of the window, one struct per kind: the field it sets, its start value, the switch it writes
+// into the tool lines and, for a stepped value, how its buttons step it. The lines are composed from these
+// rows alone, in their order; the window reads from the same rows which switch each control writes, and
+// the record takes its start values from them. `option` holds its blanks: " -chart", " -threads ".
 
 // Written when the check box is ticked.
 struct FlagSwitch
 {
     const char* option;
     bool CompileSettings::*field;
+    bool start = false;
 };
 
 // The text of the selected option button, often none.
@@ -54,6 +58,7 @@ struct ChoiceSwitch
 {
     ChoiceField field;
     QList<const char*> texts; // for each option button
+    int start = 0;            // the button selected at start
 };
 
 // A custom value, written while custom is selected.
@@ -66,6 +71,8 @@ struct ValueSwitch
     };
     const char* option;
     CustomValue CompileSettings::*field;
+    QList<const char*> start; // the texts of its boxes at start, one per box
+    std::optional<StepRule> step = std::nullopt;
     Form form = Form::Trimmed;
 };
 
@@ -74,6 +81,7 @@ struct FileSwitch
 {
     const char* option;
     QString CompileSettings::*field;
+    const char* what; // "hull file": how messages name it
 };
 
 // A text as it stands, written when filled in.
@@ -102,6 +110,16 @@ QString SwitchWord(const ToolSwitch& row, int choiceIndex = 0);
 // The switches of the lines: those shared by all four tools, then each tool's own.
 const QList<ToolSwitch>& CommonSwitchTable();
 const QList<ToolSwitch>& ToolSwitchTable(Tool tool);
+
+// The tables whose switches the script carries: the common one and those of the tools that run.
+QList<const QList<ToolSwitch>*> SwitchTablesRun(const CompileSettings& settings);
+
+// How the buttons of a Default/Custom value step it; none for a value that is only typed or picked.
+const StepRule* StepRuleOf(CustomValue CompileSettings::*field);
+
+// Whether the tool `program` is not given the switch `word` although the lines carry it: native builds
+// show their estimate anyway and reject -estimate.
+bool LeftOutFor(const QString& program, QStringView word);
 
 // One start of a tool that tells whether it takes a switch: the switch alone, then the arguments that
 // give it, with sample values where it takes any, and no map.

@@ -15,30 +15,41 @@ QString pathsFile(const QString& programFolder)
 
 } // namespace
 
-void LoadPaths(const QString& programFolder, PathSettings& paths)
+const QList<PathsFileLine>& PathsFileLines()
+{
+    using S = CompileSettings;
+    using Test = PathsFileLine::Test;
+    // The first line is taken as it stands; the others only where they still name something.
+    static const QList<PathsFileLine> lines = {
+        {&S::GameParameters, Test::None},       {&S::GameExecutable, Test::File},
+        {&S::MapFilesFolder, Test::Folder},     {&S::WadFilesFolder, Test::Folder},
+        {&S::CompiledMapsFolder, Test::Folder},
+    };
+    return lines;
+}
+
+void LoadPaths(const QString& programFolder, CompileSettings& paths)
 {
     const QString file = pathsFile(programFolder);
     if (!FileExists(file))
         return;
     const QStringList lines = ReadTextHead(file, kPathsFileReadLimit);
-    // Line 1 is taken as it stands; the others only where they still name something.
-    if (lines.size() > 0)
-        paths.GameParameters = lines[0];
-    if (lines.size() > 1 && FileExists(lines[1]))
-        paths.GameExecutable = lines[1];
-    QString* folders[] = {&paths.MapFilesFolder, &paths.WadFilesFolder, &paths.CompiledMapsFolder};
-    for (int i = 0; i < 3; ++i) {
-        if (lines.size() > i + 2 && FolderExists(lines[i + 2]))
-            *folders[i] = lines[i + 2];
+    for (int i = 0; i < std::min(lines.size(), PathsFileLines().size()); ++i) {
+        const PathsFileLine& line = PathsFileLines()[i];
+        const bool passes =
+            line.test == PathsFileLine::Test::None ||
+            (line.test == PathsFileLine::Test::File ? FileExists(lines[i]) : FolderExists(lines[i]));
+        if (passes)
+            paths.*line.field = lines[i];
     }
 }
 
-bool SavePaths(const QString& programFolder, const PathSettings& paths, QString* error)
+bool SavePaths(const QString& programFolder, const CompileSettings& paths, QString* error)
 {
-    return WriteTextLines(pathsFile(programFolder),
-                          {paths.GameParameters, paths.GameExecutable, paths.MapFilesFolder,
-                           paths.WadFilesFolder, paths.CompiledMapsFolder},
-                          error);
+    QStringList lines;
+    for (const PathsFileLine& line : PathsFileLines())
+        lines << paths.*line.field;
+    return WriteTextLines(pathsFile(programFolder), lines, error);
 }
 
 } // namespace vbc

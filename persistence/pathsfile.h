@@ -2,6 +2,7 @@
 
 #include "compilesettings.h"
 
+#include <QList>
 #include <QString>
 
 namespace vbc {
@@ -13,21 +14,22 @@ inline constexpr const char* kPathsFileName = "paths.dat";
 // broken or not ours, is never read.
 inline constexpr qint64 kPathsFileReadLimit = qint64(1) << 20;
 
-// The five values of the Paths tab that are kept between runs, with their defaults.
-struct PathSettings
+// A line of the paths file: the field it keeps, and what it must still name to be taken back.
+struct PathsFileLine
 {
-    QString GameParameters = QString::fromLatin1(kStartGameParameters);
-    QString GameExecutable;
-    QString MapFilesFolder;
-    QString WadFilesFolder;
-    QString CompiledMapsFolder;
+    enum class Test { None, File, Folder };
+    QString CompileSettings::*field;
+    Test test;
 };
 
-// Reads "paths.dat" from the program folder into the fields, each line through its existence test;
-// a field without a line, or whose line fails its test, keeps its value.
-void LoadPaths(const QString& programFolder, PathSettings& paths);
+// The lines of the paths file, in their order: the five values of the Paths tab.
+const QList<PathsFileLine>& PathsFileLines();
 
-// Writes the five fields as five CR LF lines, replacing the earlier file only once the new one is whole.
-bool SavePaths(const QString& programFolder, const PathSettings& paths, QString* error);
+// Reads "paths.dat" from the program folder into the fields of its lines, each through its test; a field
+// without a line, or whose line fails its test, keeps its value.
+void LoadPaths(const QString& programFolder, CompileSettings& paths);
+
+// Writes the fields of its lines as CR LF lines, replacing the earlier file only once the new one is whole.
+bool SavePaths(const QString& programFolder, const CompileSettings& paths, QString* error);
 
 } // namespace vbc

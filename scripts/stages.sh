@@ -1,6 +1,6 @@
-# Shared by the scripts that build something long once into a cache (sourced, not run): the terminal
-# gets one line per stage, the compilers' output goes to a log file, and a failed stage shows the end of
-# that log.
+# Shared by the project's scripts (sourced, not run). Those that build something long once into a cache
+# run it in stages: the terminal gets one line per stage, the compilers' output goes to a log file, and a
+# failed stage shows the end of that log.
 
 # Where `stage` writes what the commands print; the sourcing script sets it.
 stage_log=/dev/null
@@ -44,4 +44,14 @@ hold_lock() {
         echo "$(basename "$0"): another build of the same is running; waiting for it (lock $1)" >&2
         flock 9
     fi
+}
+
+# start_display FOLDER: starts a virtual display of our own, whose server writes the number it picked into
+# FOLDER/display, and points DISPLAY and Qt at it; the caller kills $xvfb_pid when done.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display" 2>/dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [[ -s "$1/display" ]] && break; sleep 0.1; done
+    [[ -s "$1/display" ]] || { echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 "$1/display")" QT_QPA_PLATFORM=xcb
 }

@@ -604,8 +604,10 @@ void TestCore::scriptExamples()
     const QString script = f.path(QStringLiteral("exec.bat"));
     const QString maps = QStringLiteral("C:\\Games\\Half-Life\\cstrike\\maps");
     QString error;
-    QVERIFY(WriteBatchScript(script, f.services.programFolder, lines.CsgLine, lines.BspLine, lines.VisLine,
-                             lines.RadLine, s.MapName, maps, s.OnlyEnts, &error));
+    QVERIFY(WriteBatchScript(script,
+                             BatchScriptLines(f.services.programFolder, lines.CsgLine, lines.BspLine,
+                                              lines.VisLine, lines.RadLine, s.MapName, maps, s.OnlyEnts),
+                             &error));
     expected.replace("%S", QByteArray(1, QDir::separator().toLatin1()));
     QCOMPARE(vbc::test::readAll(script), expected.replace("%P", f.services.programFolder.toUtf8()));
 }

@@ -1,4 +1,5 @@
 #include "compileaction.h"
+#include "custompairs.h"
 #include "form1.h"
 #include "form1support.h"
 #include "runmap.h"
@@ -32,6 +33,7 @@ private slots:
     void steppedBoxRefusesTyping();
     void reselectingChangesNothing();
     void performVisLeavesVisUsable();
+    void everyValueHasItsPair();
 };
 
 namespace {
@@ -260,6 +262,28 @@ void TestForm1Pairs::performVisLeavesVisUsable()
     QVERIFY(Find<QRadioButton>(w.form, "Option13(1)")->isEnabled());
     QVERIFY(Find<QCheckBox>(w.form, "Check6(0)")->isEnabled());
     QCOMPARE(ComposeToolLines(w.form.settings()).RadLine, QString());
+}
+
+// A custom value of the switch tables is shown by exactly one pair, with a box for each of its start texts;
+// a pair shows a value that some tool line writes.
+void TestForm1Pairs::everyValueHasItsPair()
+{
+    QList<CustomValue CompileSettings::*> values;
+    const auto collect = [&values](const QList<ToolSwitch>& table) {
+        for (const ToolSwitch& row : table) {
+            if (const auto* value = std::get_if<ValueSwitch>(&row)) {
+                values << value->field;
+                const CustomPair* pair = FindCustomPair(value->field);
+                QVERIFY2(pair, value->option);
+                QCOMPARE(pair->boxes.size(), value->start.size());
+            }
+        }
+    };
+    collect(CommonSwitchTable());
+    for (Tool tool : kTools)
+        collect(ToolSwitchTable(tool));
+    for (const CustomPair& pair : CustomPairs())
+        QVERIFY2(values.count(pair.field) == 1, pair.group);
 }
 
 QTEST_MAIN(TestForm1Pairs)

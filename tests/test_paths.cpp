@@ -76,7 +76,7 @@ private slots:
 void TestPaths::noFileKeepsDefaults()
 {
     Fixture f;
-    PathSettings paths;
+    CompileSettings paths;
     LoadPaths(f.services.programFolder, paths);
     QCOMPARE(paths.GameParameters, QStringLiteral("-console -dev -game cstrike"));
     QVERIFY(paths.GameExecutable.isEmpty() && paths.MapFilesFolder.isEmpty() &&
@@ -86,7 +86,7 @@ void TestPaths::noFileKeepsDefaults()
 void TestPaths::roundTrip()
 {
     Fixture f;
-    PathSettings saved;
+    CompileSettings saved;
     saved.GameParameters = QStringLiteral("  -game \"valve\"  ");
     saved.GameExecutable = f.writeFile(QStringLiteral("Jeux Vidéo/hl.exe"));
     saved.MapFilesFolder = f.makeFolder(QStringLiteral("cartes à compiler"));
@@ -95,7 +95,7 @@ void TestPaths::roundTrip()
     QString error;
     QVERIFY2(SavePaths(f.services.programFolder, saved, &error), qPrintable(error));
 
-    PathSettings loaded;
+    CompileSettings loaded;
     LoadPaths(f.services.programFolder, loaded);
     QCOMPARE(loaded.GameParameters, saved.GameParameters);
     QCOMPARE(loaded.GameExecutable, saved.GameExecutable);
@@ -134,7 +134,7 @@ void TestPaths::filters()
     lines[line - 1] = value;
     writePaths(f, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 
-    PathSettings paths;
+    CompileSettings paths;
     paths.GameExecutable = paths.MapFilesFolder = paths.WadFilesFolder = paths.CompiledMapsFolder =
         QStringLiteral("default");
     LoadPaths(f.services.programFolder, paths);
@@ -160,7 +160,7 @@ void TestPaths::exactBytes()
     QFETCH(QString, parameters);
     QFETCH(QByteArray, bytes);
     Fixture f;
-    PathSettings paths;
+    CompileSettings paths;
     paths.GameParameters = parameters;
     QVERIFY(SavePaths(f.services.programFolder, paths, nullptr));
     QCOMPARE(vbc::test::readAll(pathsFile(f)), bytes);
@@ -179,7 +179,7 @@ void TestPaths::codePageOrUtf8()
 {
     QFETCH(QString, folder);
     Fixture f;
-    PathSettings saved;
+    CompileSettings saved;
     saved.GameParameters = folder;
     saved.WadFilesFolder = f.makeFolder(folder);
     QVERIFY(SavePaths(f.services.programFolder, saved, nullptr));
@@ -187,7 +187,7 @@ void TestPaths::codePageOrUtf8()
     const QString text = saved.GameParameters + "\r\n\r\n\r\n" + saved.WadFilesFolder + "\r\n\r\n";
     const std::optional<QByteArray> inCodePage = EncodeIn(CodePage::System, text);
     QCOMPARE(vbc::test::readAll(pathsFile(f)), inCodePage ? *inCodePage : "\xEF\xBB\xBF" + text.toUtf8());
-    PathSettings loaded;
+    CompileSettings loaded;
     LoadPaths(f.services.programFolder, loaded);
     QCOMPARE(loaded.GameParameters, folder);
     QCOMPARE(loaded.WadFilesFolder, saved.WadFilesFolder);
@@ -213,7 +213,7 @@ void TestPaths::shortAndLongFiles()
     QFETCH(bool, folderTaken);
     Fixture f;
     writePaths(f, file.replace("%1", f.dir.path().toUtf8()));
-    PathSettings paths;
+    CompileSettings paths;
     LoadPaths(f.services.programFolder, paths);
     QCOMPARE(paths.GameParameters, parameters);
     QCOMPARE(paths.MapFilesFolder, folderTaken ? f.dir.path() : QString());
@@ -233,7 +233,7 @@ std::function<bool(QString*)> replacement(const Fixture& f, const QString& way, 
                                           const QByteArray& bytes)
 {
     if (way == QLatin1String("paths file")) {
-        PathSettings paths;
+        CompileSettings paths;
         paths.GameParameters = QString::fromLatin1(bytes);
         return [&f, paths](QString* error) { return SavePaths(f.services.programFolder, paths, error); };
     }
@@ -357,7 +357,7 @@ void TestPaths::lineEnds()
         f.makeFolder(QString::fromLatin1(folder));
     writePaths(f, file.replace("%1", f.dir.path().toUtf8()));
 
-    PathSettings paths;
+    CompileSettings paths;
     LoadPaths(f.services.programFolder, paths);
     const bool game = file.contains("hl.exe");
     QCOMPARE(paths.GameParameters, QStringLiteral("-dev"));
@@ -483,7 +483,7 @@ void TestPaths::interruptedReplace()
                 QVERIFY2(allowed.contains(file), qPrintable(file));
         }
         if (way == QLatin1String("paths file") && earlierFile) {
-            PathSettings paths;
+            CompileSettings paths;
             LoadPaths(f.services.programFolder, paths);
             QCOMPARE(paths.GameParameters, step == ReplaceStep::RemoveOld ? "new" : "earlier");
         }
@@ -572,7 +572,7 @@ void TestPaths::brokenLastLetter()
     Fixture f;
     writePaths(f, file);
     QCOMPARE(ReadTextLines(pathsFile(f)), QStringList{parameters});
-    PathSettings paths;
+    CompileSettings paths;
     LoadPaths(f.services.programFolder, paths);
     QCOMPARE(paths.GameParameters, parameters);
 }
@@ -633,7 +633,7 @@ void TestPaths::onlyTheHeadIsRead()
     QFile grown(file);
     QVERIFY(grown.resize(grown.size() + tail)); // a sparse tail of zero bytes: nothing on the disk
 
-    PathSettings paths;
+    CompileSettings paths;
     const long peakBefore = peakMemoryKB();
     LoadPaths(f.services.programFolder, paths);
     QVERIFY2(peakMemoryKB() - peakBefore < 64 * 1024, "the whole file was read");

@@ -2,6 +2,7 @@
 #include "form1.h"
 #include "stepping.h"
 #include "testsupport.h"
+#include "toollines.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -26,13 +27,11 @@ struct StepperNames
 
 std::optional<StepperNames> stepperOf(const QString& field)
 {
-    for (const StepRule& rule : StepRules()) {
-        if (field != QLatin1String(rule.name) || rule.toggle)
-            continue;
-        for (const CustomPair& pair : CustomPairs()) {
-            if (pair.field == rule.field && pair.buttons.size() == 2)
-                return StepperNames{pair.boxes[0], pair.group, pair.buttons[0], pair.buttons[1]};
-        }
+    // A pair's caption starts with the name of its value.
+    for (const CustomPair& pair : CustomPairs()) {
+        const StepRule* rule = StepRuleOf(pair.field);
+        if (rule && !rule->toggle && QString::fromUtf8(pair.caption).startsWith(field + u':'))
+            return StepperNames{pair.boxes[0], pair.group, pair.buttons[0], pair.buttons[1]};
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "stepping.h"
+#include "toollines.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QTest>
 
@@ -9,13 +11,16 @@ Q_DECLARE_METATYPE(StepDirection)
 
 namespace {
 
+// The rule of the value that the window names `name`.
 const StepRule* ruleNamed(const QString& name)
 {
-    for (const StepRule& rule : StepRules()) {
-        if (name == QLatin1String(rule.name))
-            return &rule;
-    }
-    return nullptr;
+    using S = CompileSettings;
+    static const QHash<QString, CustomValue S::*> fields{
+        {"Bounce", &S::Bounce}, {"TexData", &S::TexData}, {"MaxNodeSize", &S::MaxNodeSize},
+        {"Chop", &S::Chop},     {"TexChop", &S::TexChop}, {"Gamma", &S::Gamma},
+        {"Sky", &S::Sky},       {"Scale", &S::Scale},     {"FallOff", &S::FallOff},
+    };
+    return fields.contains(name) ? StepRuleOf(fields.value(name)) : nullptr;
 }
 
 // What a test row writes for a click that leaves the text as it was.

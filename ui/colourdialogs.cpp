@@ -54,11 +54,11 @@ void OpenForm5(QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>&
 void InstallColourDialogs(QWidget& mainWindow, const QList<FormFields::Pair>& pairs)
 {
     for (const FormFields::Pair& pair : pairs) {
-        if (pair.row->kind != PairKind::ColourRow)
+        if (KindOf(*pair.entry) != PairKind::ColourRow)
             continue;
         const QList<QLineEdit*> boxes = pair.boxes;
         if (boxes.size() < 3 || pair.buttons.size() != 1)
-            TableFault(pair.row->group, "a colour row's boxes or opener are missing");
+            TableFault(pair.entry->group, "a colour row's boxes or opener are missing");
         if (pair.field == &CompileSettings::Ambient) {
             QObject::connect(pair.buttons[0], &QAbstractButton::clicked, &mainWindow,
                              [&mainWindow, boxes]() { OpenForm4(mainWindow, boxes); });
@@ -66,7 +66,7 @@ void InstallColourDialogs(QWidget& mainWindow, const QList<FormFields::Pair>& pa
         }
         const ColourRow* row = Form5::RowOf(pair.field);
         if (!row)
-            TableFault(pair.row->group, "a colour row without a tag");
+            TableFault(pair.entry->group, "a colour row without a tag");
         const QString tag = QLatin1String(row->tag);
         QObject::connect(pair.buttons[0], &QAbstractButton::clicked, &mainWindow,
                          [&mainWindow, tag, boxes]() { OpenForm5(mainWindow, tag, boxes); });

@@ -1,5 +1,7 @@
 #include "custompairs.h"
 
+#include "toollines.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 
@@ -24,33 +26,66 @@ const QList<CustomPair>& CustomPairs()
 {
     // clang-format off
     static const QList<CustomPair> pairs = {
-        {"Option2",  &S::Threads,      {"Text2"},  {"Command7", "Command8"},   PairKind::Stepped,         "Automatic",     kCustomColon},
-        {"Option4",  &S::LightData,    {"Text3"},  {"Command9", "Command10"},  PairKind::Stepped,         kDefault,        kCustomColon},
-        {"Option5",  &S::TexData,      {"Text4"},  {"Command11", "Command12"}, PairKind::Stepped,         kDefault,        kCustomColon},
-        {"Option6",  &S::BrushUnion,   {"Text10"}, {"Command13", "Command14"}, PairKind::Stepped,         "Off (Default)", kCustomColon},
-        {"Option8",  &S::Tiny,         {"Text13"}, {},                         PairKind::Typed,           kDefault,        kCustomColon},
-        {"Option9",  &S::MaxNodeSize,  {"Text16"}, {"Command31", "Command30"}, PairKind::Stepped,         kDefault,        kCustomColon},
-        {"Option10", &S::SubDivide,    {"Text17"}, {"Command33", "Command32"}, PairKind::Stepped,         kDefault,        kCustomColon},
-        {"Option12", &S::MaxDistance,  {"Text18"}, {},                         PairKind::Typed,           kDefault,        kCustomColon},
-        {"Option14", &S::Bounce,       {"Text20"}, {"Command28", "Command27"}, PairKind::TypedAndStepped, kDefault,        kCustom},
-        {"Option15", &S::Chop,         {"Text19"}, {"Command29", "Command25"}, PairKind::TypedAndStepped, kDefault,        kCustom},
-        {"Option17", &S::DLight,       {"Text21"}, {},                         PairKind::Typed,           kDefault,        kCustom},
-        {"Option18", &S::DScale,       {"Text22"}, {"Command35", "Command34"}, PairKind::Stepped,         kDefault,        kCustom},
-        {"Option19", &S::Fade,         {"Text23"}, {},                         PairKind::Typed,           kDefault,        kCustom},
-        {"Option20", &S::FallOff,      {"Text24"}, {"Command37"},              PairKind::Toggled,         kDefault,        kCustom},
-        {"Option16", &S::Gamma,        {"Text25"}, {"Command38", "Command36"}, PairKind::Stepped,         kDefault,        kCustom},
-        {"Option21", &S::MaxLight,     {"Text26"}, {"Command40", "Command39"}, PairKind::TypedAndStepped, kDefault,        kCustom},
-        {"Option22", &S::Scale,        {"Text27"}, {"Command41", "Command42"}, PairKind::Stepped,         kDefault,        kCustom},
-        {"Option23", &S::TexChop,      {"Text28"}, {"Command43", "Command44"}, PairKind::TypedAndStepped, kDefault,        kCustom},
-        {"Option24", &S::Sky,          {"Text29"}, {"Command45", "Command46"}, PairKind::Stepped,         kDefault,        kCustom},
-        {"Option25", &S::Smooth,       {"Text30"}, {"Command47", "Command48"}, PairKind::TypedAndStepped, kDefault,        kCustom},
-        {"Option26", &S::Ambient,      {"Text31(0)", "Text31(1)", "Text31(2)"},              {"Command49"}, PairKind::ColourRow, kDefault, kCustom},
-        {"Option27", &S::ColourGamma,  {"Text32(0)", "Text32(1)", "Text32(2)"},              {"Command50"}, PairKind::ColourRow, kDefault, kCustom},
-        {"Option28", &S::ColourJitter, {"Text33(0)", "Text33(1)", "Text33(2)"},              {"Command51"}, PairKind::ColourRow, kDefault, kCustom},
-        {"Option29", &S::ColourScale,  {"Text34(0)", "Text34(1)", "Text34(2)"},              {"Command52"}, PairKind::ColourRow, kDefault, kCustom},
-        {"Option30", &S::Jitter,       {"Text35(0)", "Text35(1)", "Text35(2)"},              {"Command53"}, PairKind::ColourRow, kDefault, kCustom},
-        {"Option31", &S::SoftLight,    {"Text36(0)", "Text36(1)", "Text36(2)", "Text36(3)"}, {"Command54"}, PairKind::ColourRow, kDefault, kCustom},
-        {"Option32", &S::Coring,       {"Text50"}, {},                         PairKind::Typed,           kDefault,        kCustom},
+        // General
+        {&S::Threads,      "Option2",  {"Text2"},  {"Command7", "Command8"},   false, "Automatic",     kCustomColon, nullptr,
+         "Threads:", "(Manually specify the number of threads to run)"},
+        {&S::LightData,    "Option4",  {"Text3"},  {"Command9", "Command10"},  false, kDefault,        kCustomColon, "Mb",
+         "LightData:", "(Set custom lightdata maximum (Mb))"},
+        {&S::TexData,      "Option5",  {"Text4"},  {"Command11", "Command12"}, false, kDefault,        kCustomColon, "Kb",
+         "TexData:", "(Alter maximum texture memory limit (in Kb))"},
+        // CSG
+        {&S::BrushUnion,   "Option6",  {"Text10"}, {"Command13", "Command14"}, false, "Off (Default)", kCustomColon, "%",
+         "BrushUnion:                (Threshold to warn about overlapping brushes (in %))"},
+        {&S::Tiny,         "Option8",  {"Text13"}, {},                         true,  kDefault,        kCustomColon, nullptr,
+         "Tiny:                          (Minimum brush face surface area before it is discarded (in Square Units))"},
+        // BSP
+        {&S::MaxNodeSize,  "Option9",  {"Text16"}, {"Command31", "Command30"}, false, kDefault,        kCustomColon, nullptr,
+         "MaxNodeSize:       (Sets the maximum portal node size)"},
+        {&S::SubDivide,    "Option10", {"Text17"}, {"Command33", "Command32"}, false, kDefault,        kCustomColon, nullptr,
+         "SubDivide:             (Sets the face subdivide size)"},
+        // VIS
+        {&S::MaxDistance,  "Option12", {"Text18"}, {},                         true,  kDefault,        kCustomColon, nullptr,
+         "MaxDistance:         (Set the maximum visibility distance (in units))"},
+        // RAD, page 1
+        {&S::Bounce,       "Option14", {"Text20"}, {"Command28", "Command27"}, true,  kDefault,        kCustom,      nullptr,
+         "Bounce:                       (Set number of radiosity bounces)"},
+        {&S::Chop,         "Option15", {"Text19"}, {"Command29", "Command25"}, true,  kDefault,        kCustom,      nullptr,
+         "Chop:                           (Set radiosity patch size for normal textures)"},
+        {&S::DLight,       "Option17", {"Text21"}, {},                         true,  kDefault,        kCustom,      nullptr,
+         "DLight:      (Set direct lighting threshold)"},
+        {&S::DScale,       "Option18", {"Text22"}, {"Command35", "Command34"}, false, kDefault,        kCustom,      nullptr,
+         "DScale:     (Set direct lighting scale)"},
+        {&S::Fade,         "Option19", {"Text23"}, {},                         true,  kDefault,        kCustom,      nullptr,
+         "Fade:         (Set global fade (larger values = shorter lights))"},
+        {&S::FallOff,      "Option20", {"Text24"}, {"Command37"},              false, kDefault,        kCustom,      nullptr,
+         "FallOff:       (Set global falloff mode (1 = inv linear, 2 = inv square))"},
+        {&S::Gamma,        "Option16", {"Text25"}, {"Command38", "Command36"}, false, kDefault,        kCustom,      nullptr,
+         "Gamma:     (Set global gamma value)"},
+        {&S::MaxLight,     "Option21", {"Text26"}, {"Command40", "Command39"}, true,  kDefault,        kCustom,      nullptr,
+         "MaxLight:   (Set maximum light intensity value)"},
+        {&S::Scale,        "Option22", {"Text27"}, {"Command41", "Command42"}, false, kDefault,        kCustom,      nullptr,
+         "Scale:        (Set global light scaling value)"},
+        {&S::TexChop,      "Option23", {"Text28"}, {"Command43", "Command44"}, true,  kDefault,        kCustom,      nullptr,
+         "TexChop:   (Set radiosity patch size for texture light faces)"},
+        {&S::Sky,          "Option24", {"Text29"}, {"Command45", "Command46"}, false, kDefault,        kCustom,      nullptr,
+         "Sky:           (Set radiosity patch size for texture light faces)"},
+        {&S::Smooth,       "Option25", {"Text30"}, {"Command47", "Command48"}, true,  kDefault,        kCustom,      "\xC2\xB0",
+         "Smooth:     (Set smoothing threshold for blending (in degrees))"},
+        // RAD, page 2
+        {&S::Ambient,      "Option26", {"Text31(0)", "Text31(1)", "Text31(2)"},              {"Command49"}, false, kDefault, kCustom, nullptr,
+         "Ambient:               (Set ambient world light (0.0 to 1.0, r g b))"},
+        {&S::ColourGamma,  "Option27", {"Text32(0)", "Text32(1)", "Text32(2)"},              {"Command50"}, false, kDefault, kCustom, nullptr,
+         "ColourGamma:      (Sets different gamma values for r, g, b)"},
+        {&S::ColourJitter, "Option28", {"Text33(0)", "Text33(1)", "Text33(2)"},              {"Command51"}, false, kDefault, kCustom, nullptr,
+         "ColourJitter:          (Adds noise, independent colours, for dithering r,g,b)"},
+        {&S::ColourScale,  "Option29", {"Text34(0)", "Text34(1)", "Text34(2)"},              {"Command52"}, false, kDefault, kCustom, nullptr,
+         "ColourScale:        (Sets different lightscale values for r, g ,b)"},
+        {&S::Jitter,       "Option30", {"Text35(0)", "Text35(1)", "Text35(2)"},              {"Command53"}, false, kDefault, kCustom, nullptr,
+         "Jitter:                   (Adds noise, monochromatic, for dithering (r,g,b))"},
+        {&S::SoftLight,    "Option31", {"Text36(0)", "Text36(1)", "Text36(2)", "Text36(3)"}, {"Command54"}, false, kDefault, kCustom, nullptr,
+         "SoftLight:            (Scaling values for backwards-light hack (r,g,b,d))"},
+        {&S::Coring,       "Option32", {"Text50"}, {},                         true,  kDefault,        kCustom,      nullptr,
+         "Coring:                (Set lighting threshold before blackness)"},
     };
     // clang-format on
     return pairs;
@@ -65,9 +100,21 @@ const CustomPair* FindCustomPair(CustomValue CompileSettings::*field)
     return nullptr;
 }
 
+PairKind KindOf(const CustomPair& pair)
+{
+    if (pair.boxes.size() > 1)
+        return PairKind::ColourRow;
+    const StepRule* step = StepRuleOf(pair.field);
+    if (!step)
+        return PairKind::Typed;
+    if (step->toggle)
+        return PairKind::Toggled;
+    return pair.alsoTyped ? PairKind::TypedAndStepped : PairKind::Stepped;
+}
+
 void ApplyPairState(const FormFields::Pair& pair, bool custom)
 {
-    const bool typing = custom && BoxTakesTyping(pair.row->kind);
+    const bool typing = custom && BoxTakesTyping(KindOf(*pair.entry));
     for (QLineEdit* box : pair.boxes) {
         box->setEnabled(custom);
         box->setReadOnly(!typing);

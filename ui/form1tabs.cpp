@@ -10,6 +10,8 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 
+#include <optional>
+
 namespace vbc {
 
 namespace {
@@ -63,37 +65,6 @@ const CheckLine kRadChecks[] = {
     {"Check6(13)", "NoTexScale:          (Do not scale radiosity patches with texture scale)              (Default Off)", &S::NoTexScale},
 };
 
-// An option line whose row is a Default/Custom pair.
-struct PairLine
-{
-    const char* caption;
-    CustomValue S::*field;
-    const char* unit;
-};
-
-const PairLine kRadPage1Right[] = {
-    {"DLight:      (Set direct lighting threshold)", &S::DLight, nullptr},
-    {"DScale:     (Set direct lighting scale)", &S::DScale, nullptr},
-    {"Fade:         (Set global fade (larger values = shorter lights))", &S::Fade, nullptr},
-    {"FallOff:       (Set global falloff mode (1 = inv linear, 2 = inv square))", &S::FallOff, nullptr},
-    {"Gamma:     (Set global gamma value)", &S::Gamma, nullptr},
-    {"MaxLight:   (Set maximum light intensity value)", &S::MaxLight, nullptr},
-    {"Scale:        (Set global light scaling value)", &S::Scale, nullptr},
-    {"TexChop:   (Set radiosity patch size for texture light faces)", &S::TexChop, nullptr},
-    {"Sky:           (Set radiosity patch size for texture light faces)", &S::Sky, nullptr},
-    {"Smooth:     (Set smoothing threshold for blending (in degrees))", &S::Smooth, "\xC2\xB0"},
-};
-
-const PairLine kRadPage2[] = {
-    {"Ambient:               (Set ambient world light (0.0 to 1.0, r g b))", &S::Ambient, nullptr},
-    {"ColourGamma:      (Sets different gamma values for r, g, b)", &S::ColourGamma, nullptr},
-    {"ColourJitter:          (Adds noise, independent colours, for dithering r,g,b)", &S::ColourJitter, nullptr},
-    {"ColourScale:        (Sets different lightscale values for r, g ,b)", &S::ColourScale, nullptr},
-    {"Jitter:                   (Adds noise, monochromatic, for dithering (r,g,b))", &S::Jitter, nullptr},
-    {"SoftLight:            (Scaling values for backwards-light hack (r,g,b,d))", &S::SoftLight, nullptr},
-    {"Coring:                (Set lighting threshold before blackness)", &S::Coring, nullptr},
-};
-
 // clang-format on
 
 constexpr int kFrameMargin = 4;
@@ -134,19 +105,17 @@ QGroupBox* FillingFrame(FormBuilder& b, QWidget* page, QSize pageSize, int margi
     return b.frame(page, QRect(QPoint(margin, margin), pageSize - QSize(2 * margin, 2 * margin)), title);
 }
 
-// Caption lines with their pair rows.
-void PairLines(Column& column, const PairLine* begin, const PairLine* end)
+// The Default/Custom pairs of `fields`, one under the other.
+void Pairs(Column& column, std::initializer_list<CustomValue S::*> fields)
 {
-    for (const PairLine* line = begin; line != end; ++line) {
-        column.caption(Text(line->caption));
-        column.row().pair(line->field, line->unit ? Text(line->unit) : QString());
-    }
+    for (CustomValue S::*field : fields)
+        column.pair(field);
 }
 
 // A path row: the box, its "..." picker and its "E" editor button.
 void FileRow(Column& column, const char* box, QString S::*field, const char* browse, const char* edit)
 {
-    column.row()
+    column.strip()
         .box(box, kPathBoxWidth, field)
         .button(browse, QStringLiteral("..."), kBrowseWidth, BoxButton::Picker)
         .button(edit, QStringLiteral("E"), kEditWidth, BoxButton::Editor);
@@ -167,23 +136,17 @@ void BuildGeneral(FormBuilder& b, QWidget* page, QSize pageSize)
         column.check(line);
     column.caption(QStringLiteral("Priority Level:"),
                    QStringLiteral(" (Run program an altered priority level)            (Default Normal)"));
-    column.row().choice("Option1", {QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")},
-                        ChoiceOf<&S::Priority>());
+    column.strip().choice("Option1",
+                          {QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")},
+                          ChoiceOf<&S::Priority>());
     column.caption(QStringLiteral("Developer Msg:"),
                    QStringLiteral("(Compile with developer message)             (Default Off)"));
-    column.row().choice("Option3",
-                        {QStringLiteral("Off"), QStringLiteral("Error"), QStringLiteral("Warning"),
-                         QStringLiteral("Info"), QStringLiteral("Fluff"), QStringLiteral("Spam"),
-                         QStringLiteral("MegaSpam")},
-                        ChoiceOf<&S::DeveloperLevel>());
-    column.caption(QStringLiteral("Threads:"),
-                   QStringLiteral("(Manually specify the number of threads to run)"));
-    column.row().pair(&S::Threads);
-    column.caption(QStringLiteral("LightData:"), QStringLiteral("(Set custom lightdata maximum (Mb))"));
-    column.row().pair(&S::LightData, QStringLiteral("Mb"));
-    column.caption(QStringLiteral("TexData:"),
-                   QStringLiteral("(Alter maximum texture memory limit (in Kb))"));
-    column.row().pair(&S::TexData, QStringLiteral("Kb"));
+    column.strip().choice("Option3",
+                          {QStringLiteral("Off"), QStringLiteral("Error"), QStringLiteral("Warning"),
+                           QStringLiteral("Info"), QStringLiteral("Fluff"), QStringLiteral("Spam"),
+                           QStringLiteral("MegaSpam")},
+                          ChoiceOf<&S::DeveloperLevel>());
+    Pairs(column, {&S::Threads, &S::LightData, &S::TexData});
 }
 
 void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
@@ -194,17 +157,13 @@ void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
     for (const CheckLine& line : kCsgChecks)
         checks << left.check(line);
 
-    left.caption(Text("BrushUnion:                (Threshold to warn about overlapping brushes (in %))"));
-    left.row().pair(&S::BrushUnion, QStringLiteral("%"));
+    left.pair(&S::BrushUnion);
     left.caption(Text("ClipType:                    (Select the clip hull generation method)"));
-    left.row().choice("Option7",
-                      {QStringLiteral("Legacy (Default)"), QStringLiteral("Smallest"),
-                       QStringLiteral("Normalized"), QStringLiteral("Simple"), QStringLiteral("Precise")},
-                      ChoiceOf<&S::ClipType>());
-    left.caption(
-        Text("Tiny:                          (Minimum brush face surface area before it is discarded (in "
-             "Square Units))"));
-    left.row().pair(&S::Tiny);
+    left.strip().choice("Option7",
+                        {QStringLiteral("Legacy (Default)"), QStringLiteral("Smallest"),
+                         QStringLiteral("Normalized"), QStringLiteral("Simple"), QStringLiteral("Precise")},
+                        ChoiceOf<&S::ClipType>());
+    left.pair(&S::Tiny);
     left.caption(Text("HullFile:                      (Load a custom hullfile)"));
     FileRow(left, "Text11", &S::HullFile, "Command15", "Command26");
     left.caption(
@@ -215,7 +174,7 @@ void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)
     FileRow(left, "Text14", &S::WadCfgFile, "Command17", "Command24");
     left.caption(Text("WadConfig:              (Use a custom wad configuration in the wad.cfg custom wad "
                       "configuration file)"));
-    left.row().label(QStringLiteral("Name:")).box("Text15", 200, &S::WadConfig);
+    left.strip().label(QStringLiteral("Name:")).box("Text15", 200, &S::WadConfig);
     left.align();
 
     // The wad include list stands in the right-hand column, level with the first check box, right of
@@ -247,10 +206,7 @@ void BuildBsp(FormBuilder& b, QWidget* page, QSize pageSize)
     Column column(b, frame, 10, 24);
     for (const CheckLine& line : kBspChecks)
         column.check(line);
-    column.caption(Text("MaxNodeSize:       (Sets the maximum portal node size)"));
-    column.row().pair(&S::MaxNodeSize);
-    column.caption(Text("SubDivide:             (Sets the face subdivide size)"));
-    column.row().pair(&S::SubDivide);
+    Pairs(column, {&S::MaxNodeSize, &S::SubDivide});
 }
 
 void BuildVis(FormBuilder& b, QWidget* page, QSize pageSize)
@@ -261,11 +217,10 @@ void BuildVis(FormBuilder& b, QWidget* page, QSize pageSize)
     Column column(b, frame, 10, 24);
     column.caption(
         Text("Compiling Level:     (Fast and Normal For Testing Purposes, Full For Final Releases)"));
-    column.row().choice("Option11",
-                        {QStringLiteral("Fast"), QStringLiteral("Normal"), QStringLiteral("Full")},
-                        ChoiceOf<&S::VisLevel>());
-    column.caption(Text("MaxDistance:         (Set the maximum visibility distance (in units))"));
-    column.row().pair(&S::MaxDistance);
+    column.strip().choice("Option11",
+                          {QStringLiteral("Fast"), QStringLiteral("Normal"), QStringLiteral("Full")},
+                          ChoiceOf<&S::VisLevel>());
+    column.pair(&S::MaxDistance);
 }
 
 // The widest page: its two columns need nearly all of its width.
@@ -276,22 +231,21 @@ void BuildRadPage1(FormBuilder& b, QWidget* page, QSize pageSize)
     for (const CheckLine& line : kRadChecks)
         left.check(line);
     left.caption(Text("Compiling Quality:     (Normal For Testing Purposes, Extra For Final Releases)"));
-    left.row().choice("Option13", {QStringLiteral("Normal"), QStringLiteral("Extra")},
-                      ChoiceOf<&S::RadQuality>());
-    left.caption(Text("Bounce:                       (Set number of radiosity bounces)"));
-    left.row().pair(&S::Bounce);
-    left.caption(Text("Chop:                           (Set radiosity patch size for normal textures)"));
-    left.row().pair(&S::Chop);
+    left.strip().choice("Option13", {QStringLiteral("Normal"), QStringLiteral("Extra")},
+                        ChoiceOf<&S::RadQuality>());
+    Pairs(left, {&S::Bounce, &S::Chop});
 
     Column right(b, frame, left.right() + 4, 10);
-    PairLines(right, std::begin(kRadPage1Right), std::end(kRadPage1Right));
+    Pairs(right, {&S::DLight, &S::DScale, &S::Fade, &S::FallOff, &S::Gamma, &S::MaxLight, &S::Scale,
+                  &S::TexChop, &S::Sky, &S::Smooth});
 }
 
 void BuildRadPage2(FormBuilder& b, QWidget* page, QSize pageSize)
 {
     QGroupBox* frame = FillingFrame(b, page, pageSize, 1, QString());
     Column column(b, frame, 4, 10);
-    PairLines(column, std::begin(kRadPage2), std::end(kRadPage2));
+    Pairs(column, {&S::Ambient, &S::ColourGamma, &S::ColourJitter, &S::ColourScale, &S::Jitter, &S::SoftLight,
+                   &S::Coring});
     column.caption(Text("Lights:                (Manually specify a lights.rad file to use)"));
     FileRow(column, "Text37", &S::LightsFile, "Command56", "Command55");
 }
@@ -328,20 +282,47 @@ void BuildPaths(FormBuilder& b, QWidget* page, QSize)
     }
 }
 
+using Build = void (*)(FormBuilder&, QWidget*, QSize);
+
+// The tabs in their order, and the tool whose options each holds.
+struct Tab
+{
+    const char* title;
+    Build build;
+    std::optional<Tool> tool;
+};
+
+const Tab kTabs[] = {
+    {"General", BuildGeneral, std::nullopt},
+    {"CSG", BuildCsg, Tool::Csg},
+    {"BSP", BuildBsp, Tool::Bsp},
+    {"VIS", BuildVis, Tool::Vis},
+    {"RAD", BuildRad, Tool::Rad},
+    {"Paths", BuildPaths, std::nullopt},
+};
+
 } // namespace
+
+int TabOf(Tool tool)
+{
+    for (int i = 0; i < int(std::size(kTabs)); ++i) {
+        if (kTabs[i].tool == tool)
+            return i;
+    }
+    return -1;
+}
 
 QTabWidget* MakeTabs(QWidget& window, FormFields& fields)
 {
     // Every control has a fixed place, so none moves when the window is resized.
     constexpr QRect kTabsPlace(2, 2, 881, 610);
-    auto* tabs = new TabControl(&window, "SSTab1", kTabsPlace,
-                                {QStringLiteral("General"), QStringLiteral("CSG"), QStringLiteral("BSP"),
-                                 QStringLiteral("VIS"), QStringLiteral("RAD"), QStringLiteral("Paths")});
+    QStringList titles;
+    for (const Tab& tab : kTabs)
+        titles << QLatin1String(tab.title);
+    auto* tabs = new TabControl(&window, "SSTab1", kTabsPlace, titles);
     FormBuilder builder(fields, window.font());
-    using Build = void (*)(FormBuilder&, QWidget*, QSize);
-    const Build builds[] = {BuildGeneral, BuildCsg, BuildBsp, BuildVis, BuildRad, BuildPaths};
     for (int i = 0; i < tabs->count(); ++i)
-        builds[i](builder, tabs->widget(i), tabs->widget(i)->size());
+        kTabs[i].build(builder, tabs->widget(i), tabs->widget(i)->size());
     return tabs;
 }
 

@@ -18,12 +18,12 @@ namespace {
 
 constexpr int kBulletSize = Bullet::kSize;
 constexpr int kBulletSpace = 14; // from a bullet's left to the text of its line
-constexpr int kRowIndent = 12;   // an option row starts this far right of its caption line
+constexpr int kStripIndent = 12; // a strip of controls starts this far right of its caption line
 constexpr int kCheckHeight = 17;
 constexpr int kCheckStep = 19;
 constexpr int kLabelHeight = 15;
 constexpr int kCaptionStep = 16;
-constexpr int kRowStep = 27;
+constexpr int kStripStep = 27;
 constexpr int kControlHeight = 20;
 constexpr int kGap = 6;
 constexpr int kNumberBoxWidth = 52;
@@ -128,7 +128,7 @@ QPushButton* FormBuilder::button(QWidget* parent, const QRect& rect, const char*
     return button;
 }
 
-QButtonGroup* Row::group(const char* name, const QStringList& captions, int selected)
+QButtonGroup* ControlStrip::group(const char* name, const QStringList& captions, int selected)
 {
     // The group, not the parent, makes its buttons exclusive and moves the arrow keys among them, so
     // groups side by side never share a selection.
@@ -146,17 +146,18 @@ QButtonGroup* Row::group(const char* name, const QStringList& captions, int sele
     return group;
 }
 
-Row& Row::choice(const char* name, const QStringList& captions, ChoiceField field)
+ControlStrip& ControlStrip::choice(const char* name, const QStringList& captions, ChoiceField field)
 {
     m_b.fields().choices.append({field, group(name, captions, field.get(m_b.start()))});
     return *this;
 }
 
-Row& Row::pair(CustomValue CompileSettings::*field, const QString& unit)
+ControlStrip& ControlStrip::pair(CustomValue CompileSettings::*field)
 {
     const CustomPair* pair = FindCustomPair(field);
     if (!pair)
-        TableFault("Row::pair", "a field without a Default/Custom pair");
+        TableFault("ControlStrip::pair", "a field without a Default/Custom pair");
+    const PairKind kind = KindOf(*pair);
     const char* name = pair->group;
     const CustomValue& start = m_b.start().*pair->field;
     QButtonGroup* buttons =
@@ -164,7 +165,7 @@ Row& Row::pair(CustomValue CompileSettings::*field, const QString& unit)
               start.custom ? 1 : 0);
 
     FormFields::Pair binding{pair, pair->field, buttons->button(1), {}, {}, m_captions};
-    const int boxWidth = pair->kind == PairKind::ColourRow ? kColourBoxWidth : kNumberBoxWidth;
+    const int boxWidth = kind == PairKind::ColourRow ? kColourBoxWidth : kNumberBoxWidth;
     for (int i = 0; i < pair->boxes.size(); ++i) {
         binding.boxes << m_b.box(m_parent, QRect(m_x, m_y, boxWidth, kControlHeight),
                                  QString::fromLatin1(pair->boxes[i]), start.texts.value(i));
@@ -172,7 +173,7 @@ Row& Row::pair(CustomValue CompileSettings::*field, const QString& unit)
     }
     m_x += kGap - 2;
 
-    const bool steps = pair->kind == PairKind::Stepped || pair->kind == PairKind::TypedAndStepped;
+    const bool steps = kind == PairKind::Stepped || kind == PairKind::TypedAndStepped;
     for (int i = 0; i < pair->buttons.size(); ++i) {
         const QString caption = steps ? QString::fromLatin1(i == 0 ? "-" : "+") : QString();
         const int width = steps ? kStepButtonWidth : kSmallButtonWidth;
@@ -181,26 +182,26 @@ Row& Row::pair(CustomValue CompileSettings::*field, const QString& unit)
         m_x += width + 2;
     }
     m_b.fields().pairs.append(binding);
-    if (!unit.isEmpty())
-        label(unit);
+    if (pair->unit)
+        label(QString::fromUtf8(pair->unit));
     return *this;
 }
 
-Row& Row::box(const char* name, int width, QString CompileSettings::*field)
+ControlStrip& ControlStrip::box(const char* name, int width, QString CompileSettings::*field)
 {
     m_b.box(m_parent, QRect(m_x, m_y, width, kControlHeight), name, field);
     m_x += width + kGap;
     return *this;
 }
 
-Row& Row::button(const char* name, const QString& caption, int width, BoxButton role)
+ControlStrip& ControlStrip::button(const char* name, const QString& caption, int width, BoxButton role)
 {
     m_b.button(m_parent, QRect(m_x, m_y, width, kControlHeight), name, caption, role);
     m_x += width + 2;
     return *this;
 }
 
-Row& Row::label(const QString& text)
+ControlStrip& ControlStrip::label(const QString& text)
 {
     QLabel* label = m_b.label(m_parent, m_x + 2, m_y + (kControlHeight - kLabelHeight) / 2, text);
     m_x += label->width() + kGap + 2;
@@ -254,7 +255,19 @@ void Column::caption(const QString& name, const QString& description)
     m_y += kCaptionStep;
 }
 
-Row Column::row()
+void Column::pair(CustomValue CompileSettings::*field)
+{
+    const CustomPair* pair = FindCustomPair(field);
+    if (!pair)
+        TableFault("Column::pair", "a field without a Default/Custom pair");
+    if (pair->description)
+        caption(QString::fromUtf8(pair->caption), QString::fromUtf8(pair->description));
+    else
+        caption(QString::fromUtf8(pair->caption));
+    strip().pair(field);
+}
+
+ControlStrip Column::strip()
 {
     QList<QLabel*> captions;
     if (!m_lines.isEmpty()) {
@@ -263,9 +276,9 @@ Row Column::row()
                 captions << label;
         }
     }
-    Row row(m_b, m_parent, textX() + kRowIndent, m_y, captions);
-    m_y += kRowStep;
-    return row;
+    ControlStrip strip(m_b, m_parent, textX() + kStripIndent, m_y, captions);
+    m_y += kStripStep;
+    return strip;
 }
 
 void Column::align()

@@ -66,20 +66,22 @@ private:
     int m_bullets = 0;
 };
 
-// An option row: controls placed from left to right under a caption line.
-class Row
+// A strip of controls placed from left to right under a caption line.
+class ControlStrip
 {
 public:
-    Row(FormBuilder& builder, QWidget* parent, int x, int y, QList<QLabel*> captions = {})
+    ControlStrip(FormBuilder& builder, QWidget* parent, int x, int y, QList<QLabel*> captions = {})
         : m_b(builder), m_parent(parent), m_x(x), m_y(y), m_captions(std::move(captions))
     {
     }
 
-    Row& choice(const char* group, const QStringList& captions, ChoiceField field);
-    Row& pair(CustomValue CompileSettings::*field, const QString& unit = {});
-    Row& box(const char* name, int width, QString CompileSettings::*field);
-    Row& button(const char* name, const QString& caption, int width, BoxButton role = BoxButton::None);
-    Row& label(const QString& text);
+    ControlStrip& choice(const char* group, const QStringList& captions, ChoiceField field);
+    // The controls of the Default/Custom pair that sets `field`, and its unit.
+    ControlStrip& pair(CustomValue CompileSettings::*field);
+    ControlStrip& box(const char* name, int width, QString CompileSettings::*field);
+    ControlStrip& button(const char* name, const QString& caption, int width,
+                         BoxButton role = BoxButton::None);
+    ControlStrip& label(const QString& text);
 
 private:
     QButtonGroup* group(const char* name, const QStringList& captions, int selected);
@@ -108,7 +110,9 @@ public:
     void caption(const QString& text);
     // A name with its description, which starts at the column of the second parts of the other lines.
     void caption(const QString& name, const QString& description);
-    Row row();
+    // The caption line of the Default/Custom pair that sets `field`, and the strip of its controls.
+    void pair(CustomValue CompileSettings::*field);
+    ControlStrip strip();
     void align();
     int y() const { return m_y; }
     int right(); // the right edge of the widest line, aligned

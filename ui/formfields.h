@@ -33,7 +33,7 @@ struct FormFields
     };
     struct Pair
     {
-        const CustomPair* row; // its line of the Default/Custom pair table
+        const CustomPair* entry; // its entry in the Default/Custom pair table
         CustomValue CompileSettings::*field;
         QAbstractButton* custom; // element 1 of the pair's option buttons
         QList<QLineEdit*> boxes;

@@ -1,7 +1,7 @@
 #include "lifecycle.h"
 
 #include "form6.h"
-#include "pathlines.h"
+#include "pathsfile.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,11 +16,11 @@ namespace vbc {
 
 namespace {
 
-PathSettings readPathBoxes(const FormFields& fields)
+CompileSettings readPathBoxes(const FormFields& fields)
 {
-    PathSettings paths;
-    for (const PathLine& line : PathLines())
-        paths.*line.kept = fields.box(line.field)->text();
+    CompileSettings paths;
+    for (const PathsFileLine& line : PathsFileLines())
+        paths.*line.field = fields.box(line.field)->text();
     return paths;
 }
 
@@ -35,10 +35,10 @@ std::function<void()>& programEnd()
 void LoadPathsIntoWindow(const WindowParts& parts)
 {
     // The boxes' design texts stand wherever the file gives no usable line.
-    PathSettings paths = readPathBoxes(parts.fields);
+    CompileSettings paths = readPathBoxes(parts.fields);
     LoadPaths(parts.services.programFolder, paths);
-    for (const PathLine& line : PathLines())
-        parts.fields.box(line.field)->setText(paths.*line.kept);
+    for (const PathsFileLine& line : PathsFileLines())
+        parts.fields.box(line.field)->setText(paths.*line.field);
 }
 
 void RunExitSequence(const WindowParts& parts)

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "compilesettings.h"
-#include "pathsfile.h"
 
 #include <QList>
 
 namespace vbc {
 
 // A line of the Paths tab: where it stands, its caption, its box and, but for the last line, its "..."
-// button; the value it keeps in the paths file; and for a folder, the tag and title of its folder picker.
+// button; and for a folder, the tag and title of its folder picker. Its line in the paths file is joined
+// by the field (PathsFileLines).
 struct PathLine
 {
     int frame;
@@ -17,7 +17,6 @@ struct PathLine
     const char* box;
     const char* button;
     QString CompileSettings::*field;
-    QString PathSettings::*kept;
     const char* folderTag; // null: not a folder
     const char* folderCaption;
 };

@@ -1,7 +1,8 @@
 #include "steppers.h"
 
 #include "controls.h"
-#include "stepping.h"
+#include "custompairs.h"
+#include "toollines.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ void InstallValueSteppers(QObject& context, const QList<FormFields::Pair>& pairs
         if (!rule)
             continue;
         if (pair.boxes.size() != 1 || pair.buttons.size() != (rule->toggle ? 1 : 2))
-            TableFault(rule->name, "a stepper's box or buttons are missing");
+            TableFault(pair.entry->group, "a stepper's box or buttons are missing");
         connectStep(context, pair, *rule, 0, StepDirection::Down);
         if (!rule->toggle)
             connectStep(context, pair, *rule, 1, StepDirection::Up);

@@ -1,7 +1,7 @@
 #include "switchtips.h"
 
+#include "form1tabs.h"
 #include "formbuilder.h"
-#include "windowsprogram.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -54,12 +54,6 @@ QString describe(const QList<Tool>& tools, const QString& written)
 {
     return toolNames(tools) + QStringLiteral(": ") +
            (written.isEmpty() ? QStringLiteral("no switch") : written);
-}
-
-// The tab that holds a tool's options: General, then CSG, BSP, VIS and RAD.
-int tabOf(Tool tool)
-{
-    return 1 + int(tool);
 }
 
 // What a tool's tab says of the build found in the program folder.
@@ -185,8 +179,8 @@ void SwitchTips::show(const InstalledTools& installed)
         for (Tool tool : tip.tools) {
             if (tip.written.isEmpty() || installed.accepts(tool, word))
                 continue;
-            // The console leaves -estimate out for a native build, which therefore never sees it.
-            if (word == u"-estimate" && !IsWindowsProgram(installed.answer(tool).program))
+            // The console does not give it to this build, which therefore never sees it.
+            if (LeftOutFor(installed.answer(tool).program, word))
                 continue;
             rejecting << ToolName(tool);
         }
@@ -222,7 +216,7 @@ void SwitchTips::markTabs(const QList<std::pair<QWidget*, QString>>& refusals,
             QStringList tip;
             if (tabs == &m_tabs) {
                 for (Tool tool : kTools) {
-                    if (tabOf(tool) == i && !toolTabTip(tool, installed).isEmpty())
+                    if (TabOf(tool) == i && !toolTabTip(tool, installed).isEmpty())
                         tip << toolTabTip(tool, installed);
                 }
             }
