@@ -145,7 +145,7 @@ bool print(const std::string& text)
            written == text.size();
 }
 
-void pause(int milliseconds)
+void sleepFor(int milliseconds)
 {
     Sleep(DWORD(milliseconds));
 }
@@ -269,7 +269,7 @@ bool print(const std::string& text)
     return true;
 }
 
-void pause(int milliseconds)
+void sleepFor(int milliseconds)
 {
     usleep(useconds_t(milliseconds) * 1000);
 }
@@ -432,7 +432,7 @@ public:
         if (!m_record.empty())
             writeFile(m_record, recordLine(), "ab");
         if (has("hangs") || (!m_arguments.empty() && has("hangs on " + m_arguments[0])))
-            pause(kHangMilliseconds);
+            sleepFor(kHangMilliseconds);
         for (const std::string& flag : m_flags) {
             if (flag.rfind("ends ", 0) == 0)
                 return std::atoi(flag.c_str() + 5);
@@ -450,9 +450,9 @@ public:
             print(m_usage);
             flood("usage");
             if (has("waits"))
-                pause(kHangMilliseconds);
+                sleepFor(kHangMilliseconds);
             for (int line = 0; has("trickles") && line < kHangMilliseconds / 200; ++line) {
-                pause(200);
+                sleepFor(200);
                 print("    -slow               : prints on slowly\n");
             }
             return 1;

@@ -157,6 +157,7 @@ void TestTerminal::launcherPicksFromPath_data()
     QTest::newRow("game: a Windows game starts through wine")
         << game << QStringList{"wine"} << true
         << "wine [%W/game/hl] [+map] [my map] [-game] [cstrike] in %W/game\n"
+           "hl [+map] [my map] [-game] [cstrike] in %W/game\n"
         << "";
     QTest::newRow("game: a Windows game without wine")
         << game << QStringList{"xterm"} << true << ""
@@ -175,8 +176,11 @@ void TestTerminal::launcherPicksFromPath()
     const QString folder = QDir(f.dir.path()).canonicalPath();
     const QString recordFile = f.path("record");
     f.makeFolder("bin");
+    vbc::test::ToolStandIn wine = vbc::test::WineStandIn(recordFile);
+    wine.recordsFolder = true;
     for (const QString& program : installed)
-        makeExecutable(f.writeFile("bin/" + program, vbc::test::Recorder(recordFile)));
+        makeExecutable(f.writeFile("bin/" + program,
+                                   program == u"wine" ? wine.program() : vbc::test::Recorder(recordFile)));
     ScopedVariable path("PATH", f.path("bin"));
 
     LaunchRequest request;
