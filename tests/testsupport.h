@@ -115,7 +115,8 @@ inline QString StandInProgram()
 // to the output, the log and "<map>.err". Each tool but hlcsg that succeeds adds "<its name>;" to
 // "<map>.bsp". `fault` makes it fail as the real tools were seen to fail (see faultSteps()). Each start
 // is recorded in `record`, where one is named: the name it was started by, then each argument in
-// brackets.
+// brackets. With `ends` it stands in for any program that only records its start (see Recorder()), with
+// `runsTheRest` for wine (see WineStandIn()).
 struct ToolStandIn
 {
     explicit ToolStandIn(QString name, QStringList listedSwitches = {}, QStringList refusedSwitches = {})
