@@ -33,13 +33,14 @@ QString runScript(const LaunchRequest& script, const QString& path = qEnvironmen
 }
 
 // How the tools were started: the Windows builds take -estimate, which the script gives each of them
-// there, first; the console leaves it out for the native builds, which refuse it.
+// there, first; the console leaves it out for the native builds, which refuse it. A tool records the
+// name it was started by, which on Windows is its file's, with ".exe".
 QString started(QString record)
 {
 #ifdef Q_OS_WIN
     static const QRegularExpression tool(QStringLiteral("^(hl[a-z]+)( |$)"),
                                          QRegularExpression::MultilineOption);
-    record.replace(tool, QStringLiteral("\\1 [-estimate]\\2"));
+    record.replace(tool, QStringLiteral("\\1.exe [-estimate]\\2"));
 #endif
     return record;
 }
@@ -159,7 +160,7 @@ void TestChain::compileAndRun()
 
     // "Run Map" through the system's own launcher, on a stand-in game.
     const QString gameRecord = f.path("game.record");
-    settings.GameExecutable = makeExecutable(f.writeFile("game/hl", vbc::test::RecorderScript(gameRecord)));
+    settings.GameExecutable = makeExecutable(f.writeFile("game/hl", vbc::test::Recorder(gameRecord)));
     Services system{program, SystemLauncher(), f.messages};
     RunMap(settings, system);
     QCOMPARE(f.messages.shown, QStringList());
@@ -291,9 +292,11 @@ void TestChain::failedCompileKeepsMap_data()
 #ifndef Q_OS_WIN
     QTest::newRow("Windows tools run through wine and keep -estimate")
         << "windows" << QStringList{} << QByteArray("old;") << QByteArray("hlbsp;hlvis;hlrad;")
-        << "wine hlcsg.exe [-estimate] [-wadautodetect] [my map.map]\nwine hlbsp.exe [-estimate] [my "
-           "map.map]\n"
-           "wine hlvis.exe [-estimate] [my map.map]\nwine hlrad.exe [-estimate] [my map.map]\n"
+        << "wine [%P/hlcsg.exe] [-estimate] [-wadautodetect] [my map.map]\n"
+           "hlcsg.exe [-estimate] [-wadautodetect] [my map.map]\n"
+           "wine [%P/hlbsp.exe] [-estimate] [my map.map]\nhlbsp.exe [-estimate] [my map.map]\n"
+           "wine [%P/hlvis.exe] [-estimate] [my map.map]\nhlvis.exe [-estimate] [my map.map]\n"
+           "wine [%P/hlrad.exe] [-estimate] [my map.map]\nhlrad.exe [-estimate] [my map.map]\n"
         << ""
         << head + "  hlcsg.exe (ran hlcsg.exe through wine, T): ok\n"
                   "  hlbsp.exe (ran hlbsp.exe through wine, T): ok\n"
@@ -346,12 +349,10 @@ void TestChain::failedCompileKeepsMap()
             else
                 standIn.fault = what;
         }
-        makeExecutable(
-            f.writeFile(standIn.fileName(!windows), windows ? standIn.script() : standIn.program()));
+        makeExecutable(f.writeFile(standIn.fileName(!windows), standIn.program()));
     }
     f.makeFolder("bin");
-    makeExecutable(f.writeFile("bin/wine", "#!/bin/sh\nprintf 'wine ' >> '" + recordFile.toUtf8() +
-                                               "'\nexec sh \"$@\"\n"));
+    makeExecutable(f.writeFile("bin/wine", vbc::test::WineStandIn(recordFile).program()));
 
     CompileSettings settings;
     settings.MapName = QStringLiteral("my map");
@@ -384,7 +385,8 @@ void TestChain::failedCompileKeepsMap()
     const QString output =
         runScript(f.launcher.launched.first(), f.path("bin") + u':' + qEnvironmentVariable("PATH"));
     const QString program = f.services.programFolder;
-    QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), started(record));
+    QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)),
+             started(record.replace(QStringLiteral("%P"), program)));
     QVERIFY2(vbc::test::readAll(outputMap) == after, qPrintable(output));
     if (!kConsoleSummary)
         return;

@@ -14,7 +14,7 @@ using namespace vbc;
 using vbc::test::ConsoleRun;
 using vbc::test::Fixture;
 using vbc::test::makeExecutable;
-using vbc::test::RecorderScript;
+using vbc::test::Recorder;
 using vbc::test::RunConsole;
 
 namespace {
@@ -148,7 +148,7 @@ void TestConsole::lines_data()
         << QStringList{} << 0;
     QTest::newRow("a Windows program runs through wine")
         << "@echo off\nhlrad.exe -extra \"my map.map\"" << QStringList{"mz:hlrad.exe"} << true << ""
-        << "wine [%D/hlrad.exe] [-extra] [my map.map] in %D\n"
+        << "wine [%D/hlrad.exe] [-extra] [my map.map] in %D\nhlrad.exe [-extra] [my map.map] in %D\n"
         << QStringList{} << 0;
     QTest::newRow("a Windows program without wine")
         << "@echo off\nhlrad.exe mymap.map\nhlvis.exe mymap.map" << QStringList{"mz:hlrad.exe", "hlvis.exe"}
@@ -169,7 +169,7 @@ void TestConsole::lines_data()
         << QStringList{} << 0;
     QTest::newRow("a Windows tool keeps -estimate")
         << "@echo off\nhlbsp.exe -estimate mymap.map" << QStringList{"mz:hlbsp.exe"} << true << ""
-        << "wine [%D/hlbsp.exe] [-estimate] [mymap.map] in %D\n"
+        << "wine [%D/hlbsp.exe] [-estimate] [mymap.map] in %D\nhlbsp.exe [-estimate] [mymap.map] in %D\n"
         << QStringList{} << 0;
     QTest::newRow("the .exe comes before the native build")
         << "@echo off\nhlbsp.exe mymap.map" << QStringList{"hlbsp.exe", "hlbsp"} << false << ""
@@ -324,15 +324,18 @@ void TestConsole::lines()
         } else if (equals >= 0) {
             f.writeFile(file.left(equals), file.mid(equals + 1).toUtf8());
         } else if (file.startsWith(u"mz:")) {
-            f.writeFile(file.mid(3), "MZ\x90\x00 a Windows program");
+            f.writeFile(file.mid(3), Recorder(recordFile, 0, true));
         } else {
             const bool fails = file.startsWith(u"fail:");
             const QString name = fails ? file.mid(5) : file;
-            makeExecutable(f.writeFile(name, RecorderScript(recordFile, fails ? 3 : 0)));
+            makeExecutable(f.writeFile(name, Recorder(recordFile, fails ? 3 : 0)));
         }
     }
-    if (wine)
-        makeExecutable(f.writeFile("bin/wine", RecorderScript(recordFile)));
+    if (wine) {
+        vbc::test::ToolStandIn standIn = vbc::test::WineStandIn(recordFile);
+        standIn.recordsFolder = true;
+        makeExecutable(f.writeFile("bin/wine", standIn.program()));
+    }
 
     const QString scriptFile = f.path("exec.bat");
     QString error;
@@ -355,10 +358,11 @@ void TestConsole::outputArrivesAsItComes()
     Fixture f;
     const QString gate = f.path("gate");
     QCOMPARE(mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
-    makeExecutable(f.writeFile("hlcsg.exe",
-                               "#!/bin/sh\necho first\nread line < '" + gate.toUtf8() + "'\necho second\n"));
+    vbc::test::ToolStandIn tool{QStringLiteral("hlcsg")};
+    tool.steps = {{"say", "first"}, {"gate", gate.toUtf8()}, {"say", "second"}};
+    makeExecutable(f.writeFile("hlcsg.exe", tool.program()));
     QString error;
-    QVERIFY(WriteTextLines(f.path("exec.bat"), {"@echo off", "hlcsg.exe", "pause"}, &error));
+    QVERIFY(WriteTextLines(f.path("exec.bat"), {"@echo off", "hlcsg.exe gated.map", "pause"}, &error));
 
     QProcess console;
     console.setWorkingDirectory(f.dir.path());
@@ -431,9 +435,9 @@ void TestConsole::colonNamesAreFiles()
     f.makeFolder("./:out");
     f.writeFile("./:m.bsp", "compiled");
     f.writeFile("m.bsp", "plain");
-    makeExecutable(f.writeFile("./:tool.exe", RecorderScript(recordFile)));
-    makeExecutable(f.writeFile("hlcsg.exe", RecorderScript(recordFile)));
-    makeExecutable(f.writeFile("./:dir/hlcsg.exe", RecorderScript(recordFile)));
+    makeExecutable(f.writeFile("./:tool.exe", Recorder(recordFile)));
+    makeExecutable(f.writeFile("hlcsg.exe", Recorder(recordFile)));
+    makeExecutable(f.writeFile("./:dir/hlcsg.exe", Recorder(recordFile)));
     QString error;
     QVERIFY2(WriteTextLines(f.path("./" + scriptName), inFolder(script, f).split(u'\n'), &error),
              qPrintable(error));
@@ -464,7 +468,7 @@ void TestConsole::failureBlock()
         vbc::test::ToolStandIn standIn{QString::fromLatin1(name)};
         if (row.tool == standIn.tool && !row.refused.isEmpty())
             standIn.refused << row.refused;
-        makeExecutable(f.writeFile(standIn.tool + ".exe", standIn.script()));
+        makeExecutable(f.writeFile(standIn.tool + ".exe", standIn.program()));
     }
     const QString script = vbc::test::WriteFailureBlock(row, folder);
     QVERIFY(!script.isEmpty());

@@ -159,6 +159,8 @@ void TestInstalledTools::answers_data()
         << "floods" << QStringList{"-dscale"} << QStringList{} << read << QStringList{"[-dscale] [2]"};
     QTest::newRow("a usage and then a wait, as for a key, is read at the limit")
         << "waits" << QStringList{"-dscale"} << QStringList{} << read << QStringList{"[-dscale] [2]"};
+    QTest::newRow("a usage that prints on slowly without end is read at the limit")
+        << "trickles" << QStringList{"-dscale"} << QStringList{} << read << QStringList{"[-dscale] [2]"};
     QTest::newRow("a tool that hangs is stopped at its limit")
         << "hangs" << QStringList{} << QStringList{} << int(InstalledTools::State::Unreadable)
         << QStringList{};
@@ -195,15 +197,17 @@ void TestInstalledTools::answers()
         hlrad.hangsOn = QStringLiteral("-dscale");
     else if (rad == u"hangs")
         hlrad.hangsOn = QStringLiteral("*");
-    hlrad.floods = rad == u"floods";
+    if (rad == u"floods")
+        hlrad.floods << ToolStandIn::Flood{"usage", 0, "y\n"};
     hlrad.waits = rad == u"waits";
+    hlrad.trickles = rad == u"trickles";
     hlrad.noUsage = rad == u"no usage";
     hlrad.windows = rad == u"windows";
     // A native build beside no hlrad.exe, where the system runs one.
     const bool native = rad == u"usage" || rad == u"hangs when tried" || rad == u"floods" || rad == u"waits";
     if (rad != u"missing")
-        makeExecutable(f.writeFile(hlrad.fileName(native), hlrad.windows ? hlrad.script() : hlrad.program()));
-    makeExecutable(f.writeFile("bin/wine", "#!/bin/sh\nexec sh \"$@\"\n"));
+        makeExecutable(f.writeFile(hlrad.fileName(native), hlrad.program()));
+    makeExecutable(f.writeFile("bin/wine", vbc::test::WineStandIn().program()));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(f.path("bin")) + QDir::listSeparator().toLatin1() + path);
 
@@ -248,12 +252,12 @@ void TestInstalledTools::answers()
     QStringList starts = QString::fromUtf8(vbc::test::readAll(record)).split(u'\n', Qt::SkipEmptyParts);
     if (rad == u"usage" || rad == u"hangs when tried" || rad == u"floods") {
         const QString program = QDir(f.dir.path()).canonicalPath();
-        QCOMPARE(starts.takeFirst(), QStringLiteral("hlrad in ") + program);
+        QCOMPARE(starts.takeFirst(), hlrad.fileName(native) + QStringLiteral(" in ") + program);
         QCOMPARE(starts.size(), tried.size());
         QStringList folders;
         for (qsizetype i = 0; i < starts.size(); ++i) {
             const QRegularExpressionMatch start =
-                QRegularExpression(QStringLiteral("^hlrad (.*) in (.*)$")).match(starts[i]);
+                QRegularExpression(QStringLiteral("^hlrad(?:\\.exe)? (.*) in (.*)$")).match(starts[i]);
             QVERIFY2(start.hasMatch(), qPrintable(starts[i]));
             QVERIFY(tried.contains(start.captured(1)));
             folders << start.captured(2);

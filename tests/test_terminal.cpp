@@ -21,14 +21,6 @@ using vbc::test::VirtualDisplay;
 
 namespace {
 
-QByteArray recorder(const QString& record)
-{
-    return "#!/bin/sh\n"
-           "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done;"
-           " printf ' in %s\\n' \"$PWD\"; } >> '" +
-           record.toUtf8() + "'\n";
-}
-
 // Sets an environment variable for one test and puts the old value back afterwards.
 class ScopedVariable
 {
@@ -165,6 +157,7 @@ void TestTerminal::launcherPicksFromPath_data()
     QTest::newRow("game: a Windows game starts through wine")
         << game << QStringList{"wine"} << true
         << "wine [%W/game/hl] [+map] [my map] [-game] [cstrike] in %W/game\n"
+           "hl [+map] [my map] [-game] [cstrike] in %W/game\n"
         << "";
     QTest::newRow("game: a Windows game without wine")
         << game << QStringList{"xterm"} << true << ""
@@ -183,8 +176,11 @@ void TestTerminal::launcherPicksFromPath()
     const QString folder = QDir(f.dir.path()).canonicalPath();
     const QString recordFile = f.path("record");
     f.makeFolder("bin");
+    vbc::test::ToolStandIn wine = vbc::test::WineStandIn(recordFile);
+    wine.recordsFolder = true;
     for (const QString& program : installed)
-        makeExecutable(f.writeFile("bin/" + program, recorder(recordFile)));
+        makeExecutable(f.writeFile("bin/" + program,
+                                   program == u"wine" ? wine.program() : vbc::test::Recorder(recordFile)));
     ScopedVariable path("PATH", f.path("bin"));
 
     LaunchRequest request;
@@ -198,8 +194,7 @@ void TestTerminal::launcherPicksFromPath()
         request.arguments = {f.writeFile("my notes.txt", "notes")};
     } else {
         request.program = folder + QStringLiteral("/game/hl");
-        f.writeFile("game/hl",
-                    windowsGame ? QByteArray("MZ\x90\x00 a Windows program") : recorder(recordFile));
+        f.writeFile("game/hl", vbc::test::Recorder(recordFile, 0, windowsGame));
         makeExecutable(request.program);
         request.arguments = QStringList{"+map", "my map", "-game", "cstrike"};
         request.workingFolder = folder + QStringLiteral("/game");
@@ -236,11 +231,10 @@ void TestTerminal::compileInRealTerminal()
 
     Fixture f;
     const QString record = f.path("tools.record");
-    // The space-partition tool also leaves the compiled map.
-    for (const char* tool : {"hlcsg.exe", "hlbsp.exe", "hlvis.exe", "hlrad.exe"}) {
-        const QString name = QString::fromLatin1(tool);
-        const QByteArray compiles = name == u"hlbsp.exe" ? "printf 'compiled' > mymap.bsp\n" : "";
-        makeExecutable(f.writeFile(name, recorder(record) + compiles));
+    for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+        vbc::test::ToolStandIn standIn{QString::fromLatin1(tool), {}, {"-estimate"}};
+        standIn.record = record;
+        makeExecutable(f.writeFile(standIn.fileName(), standIn.program()));
     }
     // Only xterm is installed, so the choice of terminal does not depend on the machine.
     f.makeFolder("bin");
@@ -258,7 +252,7 @@ void TestTerminal::compileInRealTerminal()
 
     const QString compiled = f.path("maps/mymap.bsp");
     QTRY_VERIFY_WITH_TIMEOUT(FileExists(compiled), 30000);
-    QCOMPARE(vbc::test::readAll(compiled), QByteArray("compiled"));
+    QCOMPARE(vbc::test::readAll(compiled), QByteArray("hlbsp;hlvis;hlrad;"));
 
     const QStringList findWindow{"search", "--classname", "xterm"};
     QString window;

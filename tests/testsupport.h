@@ -91,26 +91,32 @@ inline const QString kStandInBuild = QStringLiteral("v3.4 test build 64-bit");
 inline const QString kStandInBuild = QStringLiteral("v3.4 test build linux");
 #endif
 
-// Where the tests find the C++ stand-in program, which the Windows build places beside them.
+// Where the tests find the stand-in program (standin_tool.cpp): on Windows the build places it beside
+// them, elsewhere the build names it.
 inline QString StandInProgram()
 {
+#if defined(VBC_STANDIN_TOOL) && !defined(Q_OS_WIN)
+    return QStringLiteral(VBC_STANDIN_TOOL);
+#else
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/standin_tool.exe");
+#endif
 }
 
 // A stand-in for one of the four compile tools that behaves as the real tools do (the facts are those
-// of the real tools' README, and their source where it was unclear): on Linux a shell script, on
-// Windows the C++ stand-in with this set-up appended (see standin_tool.cpp). Started with no arguments it
-// prints its version line and its usage, which lists `listed`, and exits with 1; a Windows build first
-// warns that it has no console to open where it has none. A switch of `refused` ends it at once: first
-// line `Unknown option "-x"`, then the usage, status 1, no file touched. Without a map (its last
-// argument, ending in ".map") it says "No mapfile specified". With a map: hlcsg removes an old
-// "<map>.err", starts "<map>.log" and leaves hlbsp its work file "<map>.p0", or with -onlyents updates
-// the existing "<map>.bsp" in place ("ents;"); hlbsp fails with "Error: Can't open <map>.p0" without that
-// file, else removes it and writes "<map>.prt"; hlvis needs the ".prt"; hlvis and hlrad refuse to run
-// while "<map>.err" exists. Errors go to the output, the log and "<map>.err". Each tool but hlcsg that
-// succeeds adds "<its name>;" to "<map>.bsp". `fault` makes it fail as the real tools were seen to fail
-// (see faultSteps()). Each start is recorded in `record`, where one is named: its own name, then each
-// argument in brackets.
+// of the real tools' README, and their source where it was unclear): the stand-in program (see
+// standin_tool.cpp) with this set-up appended. Started with no arguments it prints its version line and
+// its usage, which lists `listed`, and exits with 1; a Windows build first warns that it has no console
+// to open where it has none. A switch of `refused` ends it at once: first line `Unknown option "-x"`,
+// then the usage, status 1, no file touched. Without a map (its last argument, ending in ".map") it says
+// "No mapfile specified". With a map: hlcsg removes an old "<map>.err", starts "<map>.log" and leaves
+// hlbsp its work file "<map>.p0", or with -onlyents updates the existing "<map>.bsp" in place ("ents;");
+// hlbsp fails with "Error: Can't open <map>.p0" without that file, else removes it and writes
+// "<map>.prt"; hlvis needs the ".prt"; hlvis and hlrad refuse to run while "<map>.err" exists. Errors go
+// to the output, the log and "<map>.err". Each tool but hlcsg that succeeds adds "<its name>;" to
+// "<map>.bsp". `fault` makes it fail as the real tools were seen to fail (see faultSteps()). Each start
+// is recorded in `record`, where one is named: the name it was started by, then each argument in
+// brackets. With `ends` it stands in for any program that only records its start (see Recorder()), with
+// `runsTheRest` for wine (see WineStandIn()).
 struct ToolStandIn
 {
     explicit ToolStandIn(QString name, QStringList listedSwitches = {}, QStringList refusedSwitches = {})
@@ -118,28 +124,41 @@ struct ToolStandIn
     {
     }
 
+    // How each fault shows: lines said (to the output and the log), lines failed with (also to
+    // "<map>.err"), a pointfile written, an exit status, a crash by a signal, a wait for a line of a file.
+    struct Step
+    {
+        const char* kind; // "say", "fail", "pointfile", "exit", "crash", "gate"
+        QByteArray text;
+    };
+
+    // Output without measure: `unit` again and again, `bytes` of it (0: without end), on every start
+    // ("start"), after the usage ("usage") or where it is given arguments ("arguments"), before all else.
+    struct Flood
+    {
+        QByteArray when;
+        qint64 bytes = 0;
+        QByteArray unit;
+    };
+
     QString tool;
     QStringList listed;             // the usage's switch words, a default after "=": "-bounce=8"
     QStringList refused;            // switches it answers "Unknown option" to
     QString fault;                  // see faultSteps(); empty for none
+    QList<Step> steps;              // what it does with a map before its fault's steps
     QString record;                 // a file to record each start in; none when empty
     QString build = kStandInBuild;  // what its version line says after its name
     QString hangsOn;                // hangs when its first argument is this; "*": whenever started
-    bool windows = false;           // begins with "MZ", and is then started through a stand-in wine
+    bool windows = false;           // a Windows build: begins with "MZ", and runs through WineStandIn()
     bool recordsFolder = false;     // the record also gives the folder it ran in: " in <folder>"
     bool checksEmptyFolder = false; // records "not empty" where it is given arguments in a folder that is
     bool noUsage = false;           // prints "Segmentation fault" and nothing else, status 139
-    bool floods = false;            // prints "y" lines without end after its usage
-    bool waits = false;             // waits after its usage, as for a key
-    QByteArray atStart;             // shell lines run first, after the record (not on Windows)
+    QList<Flood> floods;
+    bool waits = false;       // waits after its usage, as for a key
+    bool trickles = false;    // prints on after its usage, a line at a time and slowly, without end
+    int ends = -1;            // ends with this status once it has recorded its start; -1: it acts a tool
+    bool runsTheRest = false; // as wine: runs the program it is given with the arguments after it
 
-    // How each fault shows: lines said (to the output and the log), lines failed with (also to
-    // "<map>.err"), a pointfile written, an exit status, a crash by a signal.
-    struct Step
-    {
-        const char* kind; // "say", "fail", "pointfile", "exit", "crash"
-        QByteArray text;
-    };
     static QList<Step> faultSteps(const QString& fault)
     {
         const QList<Step> leak{
@@ -184,24 +203,6 @@ struct ToolStandIn
         return {};
     }
 
-    // A text in single quotes for the shell.
-    static QByteArray quoted(QByteArray text) { return '\'' + text.replace("'", "'\\''") + '\''; }
-
-    static QByteArray shellLines(const QList<Step>& steps)
-    {
-        QByteArray lines;
-        for (const Step& step : steps) {
-            const QByteArray kind = step.kind;
-            if (kind == "pointfile")
-                lines += "echo " + quoted(step.text) + " > \"$base.pts\"\n";
-            else if (kind == "crash")
-                lines += "kill -" + step.text + " $$\n";
-            else
-                lines += kind + ' ' + (kind == "exit" ? step.text : quoted(step.text)) + '\n';
-        }
-        return lines;
-    }
-
     QByteArray usage() const
     {
         const QByteArray name = tool.toUtf8();
@@ -216,94 +217,53 @@ struct ToolStandIn
         return usage;
     }
 
-    QByteArray script() const
-    {
-        QByteArray script = windows ? "MZ=1\n" : "#!/bin/sh\n";
-        script += "tool=${0##*/}; tool=${tool%.exe}\n";
-        if (!record.isEmpty()) {
-            script += "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done;";
-            if (recordsFolder)
-                script += " printf ' in %s' \"$PWD\";";
-            script += " echo; } >> '" + record.toUtf8() + "'\n";
-        }
-        if (checksEmptyFolder)
-            script +=
-                "[ $# -eq 0 ] || [ -z \"$(ls -A)\" ] || echo 'not empty' >> '" + record.toUtf8() + "'\n";
-        if (hangsOn == u"*")
-            script += "exec sleep 30\n";
-        else if (!hangsOn.isEmpty())
-            script += "[ \"$1\" != " + hangsOn.toUtf8() + " ] || exec sleep 30\n";
-        if (noUsage)
-            script += "echo 'Segmentation fault'\nexit 139\n";
-        script +=
-            atStart + "usage() { cat <<'EOF'\n" + usage() +
-            "EOF\n}\n"
-            "say() { printf '%s\\n' \"$@\"; [ -z \"$base\" ] || printf '%s\\n' \"$@\" >> \"$base.log\"; }\n"
-            "fail() { say \"$@\"; printf \"$tool: %s\\n\" \"$@\" >> \"$base.err\"; }\n"
-            "[ $# -eq 0 ] && { usage; " +
-            (floods  ? "exec yes"
-             : waits ? "exec sleep 30"
-                     : "exit 1") +
-            "; }\n"
-            "for a in \"$@\"; do case ' " +
-            refused.join(u' ').toUtf8() +
-            " ' in *\" $a \"*) echo \"Unknown option \\\"$a\\\"\"; usage; exit 1;; esac; map=$a; done\n"
-            "case $map in *.map) ;; *) echo 'No mapfile specified'; usage; exit 1;; esac\n"
-            "base=${map%.map}\n"
-            "case $tool in\n"
-            "hlcsg) rm -f \"$base.err\"; echo \"hlcsg v3.4 test build\" > \"$base.log\"\n"
-            "  case \" $* \" in *' -onlyents '*) [ -f \"$base.bsp\" ] || { fail \"Error: Error opening "
-            "$base.bsp: No such file or directory\"; exit 1; }; printf 'ents;' >> \"$base.bsp\";;\n"
-            "  *) : > \"$base.p0\";; esac;;\n"
-            "hlbsp) [ -f \"$base.p0\" ] || { fail \"Error: Can't open $base.p0\"; exit 1; }\n"
-            "  rm -f \"$base.p0\" \"$base.bsp\"; : > \"$base.prt\";;\n"
-            "hlvis|hlrad) if [ -f \"$base.err\" ]; then say '>> There was a problem compiling the "
-            "map.' \">> Check the file $base.log for the cause.\"; exit 1; fi;;\n"
-            "esac\n"
-            "[ $tool != hlvis ] || [ -f \"$base.prt\" ] || { fail \"Error: Portal file '$base.prt' does "
-            "not exist, cannot vis the map\"; exit 1; }\n" +
-            shellLines(faultSteps(fault)) + "[ $tool = hlcsg ] || printf '%s;' $tool >> \"$base.bsp\"\n";
-        return script;
-    }
-
-    // The set-up that the C++ stand-in reads from the end of its own file.
+    // The set-up that the stand-in program reads from the end of its own file: lines "key text", as
+    // standin_tool.cpp reads them.
     QByteArray setUp() const
     {
         QByteArray lines;
-        for (const QByteArray& line : usage().split('\n'))
-            lines += "usage " + line + '\n';
-        lines.chop(QByteArrayLiteral("usage \n").size()); // the usage ended with its line end
+        if (ends < 0) {
+            for (const QByteArray& line : usage().split('\n'))
+                lines += "usage " + line + '\n';
+            lines.chop(QByteArrayLiteral("usage \n").size()); // the usage ended with its line end
+        }
         for (const QString& word : refused)
             lines += "refuse " + word.toUtf8() + '\n';
         if (!record.isEmpty())
             lines += "record " + QDir::toNativeSeparators(record).toUtf8() + '\n';
-        if (recordsFolder)
-            lines += "records folder\n";
-        if (checksEmptyFolder)
-            lines += "checks empty folder\n";
-        if (hangsOn == u"*")
-            lines += "hangs\n";
-        else if (!hangsOn.isEmpty())
+        const QList<std::pair<bool, const char*>> flags{{recordsFolder, "records folder"},
+                                                        {checksEmptyFolder, "checks empty folder"},
+                                                        {hangsOn == u"*", "hangs"},
+                                                        {noUsage, "no usage"},
+                                                        {waits, "waits"},
+                                                        {trickles, "trickles"},
+                                                        {runsTheRest, "runs the rest"}};
+        for (const auto& [set, flag] : flags) {
+            if (set)
+                lines += QByteArray(flag) + '\n';
+        }
+        if (!hangsOn.isEmpty() && hangsOn != u"*")
             lines += "hangs on " + hangsOn.toUtf8() + '\n';
-        if (noUsage)
-            lines += "no usage\n";
-        if (floods)
-            lines += "floods\n";
-        if (waits)
-            lines += "waits\n";
-        for (const Step& step : faultSteps(fault))
+        if (ends >= 0)
+            lines += "ends " + QByteArray::number(ends) + '\n';
+        for (const Flood& flood : floods) {
+            const QByteArray unit = QByteArray(flood.unit).replace("\\", "\\\\").replace("\n", "\\n");
+            lines += "flood " + flood.when + ' ' + QByteArray::number(flood.bytes) + ' ' + unit + '\n';
+        }
+        for (const Step& step : steps + faultSteps(fault))
             lines += QByteArray(step.kind) + ' ' + step.text + '\n';
         return lines + QByteArray::number(lines.size()).rightJustified(8, '0') + "VBCSTAND";
     }
 
-    // The program file: the script, or on Windows the C++ stand-in with its set-up.
+    // The program file: the stand-in program with its set-up. A Windows build elsewhere than on Windows
+    // is "MZ" and the set-up alone, which the stand-in wine loads as Wine would load the program.
     QByteArray program() const
     {
-#ifdef Q_OS_WIN
-        return readAllOf(StandInProgram()) + setUp();
-#else
-        return script();
+#ifndef Q_OS_WIN
+        if (windows)
+            return "MZ" + setUp();
 #endif
+        return readAllOf(StandInProgram()) + setUp();
     }
 
     // Where the tests write a tool: "<tool>.exe", or a native build "<tool>" where `native` and
@@ -326,6 +286,28 @@ private:
     }
 };
 
+// A stand-in for wine, which records its start in `record` where one is named and then runs the
+// program it is given; the Windows builds of ToolStandIn it acts itself.
+inline ToolStandIn WineStandIn(const QString& record = {})
+{
+    ToolStandIn wine{QStringLiteral("wine")};
+    wine.record = record;
+    wine.runsTheRest = true;
+    return wine;
+}
+
+// A stand-in for any program that only records its start, with the folder it ran in, and ends with
+// `exitCode`; a Windows program where `windows`.
+inline QByteArray Recorder(const QString& record, int exitCode = 0, bool windows = false)
+{
+    ToolStandIn recorder{{}};
+    recorder.record = record;
+    recorder.recordsFolder = true;
+    recorder.ends = exitCode;
+    recorder.windows = windows;
+    return recorder.program();
+}
+
 // A stand-in whose usage lists each of `words` but `omitted`, -bounce with a default of 8, and that
 // refuses `refused`.
 inline ToolStandIn ListingStandIn(const QString& tool, const QStringList& words,
@@ -340,19 +322,22 @@ inline ToolStandIn ListingStandIn(const QString& tool, const QStringList& words,
 }
 
 // Stand-ins for tools that print without measure when they are asked for their usage: hlcsg prints
-// 200 MB of usage lines and ends, hlbsp dots without end and without a line end, hlvis usage lines
-// without end; hlrad lists three switches, so that each other switch of its line is tried, and each try
-// prints 200 MB.
+// 200 MB of usage lines first, hlbsp dots without end and without a line end, hlvis usage lines without
+// end; hlrad lists three switches, so that each other switch of its line is tried, and each try prints
+// 200 MB first.
 inline void WriteFloodingTools(const Fixture& f)
 {
-    const QByteArray usageLine = "'    -flood #         : floods its asker (default 1)'";
-    const QByteArray twoHundredMB = "yes " + usageLine + " | head -c 200000000\n";
-    makeExecutable(f.writeFile(QStringLiteral("hlcsg.exe"), "#!/bin/sh\n" + twoHundredMB));
-    makeExecutable(f.writeFile(QStringLiteral("hlbsp.exe"), "#!/bin/sh\nexec tr '\\0' . < /dev/zero\n"));
-    makeExecutable(f.writeFile(QStringLiteral("hlvis.exe"), "#!/bin/sh\nexec yes " + usageLine + "\n"));
-    ToolStandIn rad{QStringLiteral("hlrad"), {"-extra", "-bounce=8", "-chop"}};
-    rad.atStart = "[ $# -eq 0 ] || { " + twoHundredMB.trimmed() + "; exit 1; }\n";
-    makeExecutable(f.writeFile(QStringLiteral("hlrad.exe"), rad.script()));
+    const QByteArray usageLine = "    -flood #         : floods its asker (default 1)\n";
+    const QList<std::pair<ToolStandIn, ToolStandIn::Flood>> tools{
+        {ToolStandIn{QStringLiteral("hlcsg")}, {"start", 200000000, usageLine}},
+        {ToolStandIn{QStringLiteral("hlbsp")}, {"start", 0, "."}},
+        {ToolStandIn{QStringLiteral("hlvis")}, {"start", 0, usageLine}},
+        {ToolStandIn{QStringLiteral("hlrad"), {"-extra", "-bounce=8", "-chop"}},
+         {"arguments", 200000000, usageLine}}};
+    for (auto [tool, flood] : tools) {
+        tool.floods << flood;
+        makeExecutable(f.writeFile(tool.fileName(), tool.program()));
+    }
 }
 
 // The resident memory of a process in KiB, or its peak with "VmHWM:"; -1 where it cannot be read.
@@ -366,16 +351,6 @@ inline long ResidentKiB(qint64 pid = 0, const char* field = "VmRSS:")
             return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
     }
     return -1;
-}
-
-// A stand-in for a program that only records its start, as ToolStandIn does with a folder, and ends with
-// `exitCode`.
-inline QByteArray RecorderScript(const QString& record, int exitCode = 0)
-{
-    return "#!/bin/sh\n"
-           "{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done; printf ' in %s\\n' "
-           "\"$PWD\"; } >> '" +
-           record.toUtf8() + "'\nexit " + QByteArray::number(exitCode) + "\n";
 }
 
 // The console's run of a script, with its input closed so that "pause" goes on.
