@@ -48,6 +48,7 @@ struct CompileSettings
     CustomValue Threads;
     CustomValue LightData;
     CustomValue TexData;
+    bool RunMapAfterCompile = false; // the game is started on the map after a good compile
 
     // CSG
     bool CsgNoClip{};

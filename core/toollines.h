@@ -40,14 +40,16 @@ template <auto Field> ChoiceField ChoiceOf()
             [](CompileSettings& s, int index) { s.*Field = Enum(index); }};
 }
 
-// One option of the window, one struct per kind: the field it sets, its start value, the switch it writes
-// into the tool lines and, for a stepped value, how its buttons step it. The lines are composed from these
+// One option of the window, one struct per kind: its name (as its caption starts; presets key it by its
+// tab and this name), the field it sets, its start value, the switch it writes into the tool lines and,
+// for a stepped value, how its buttons step it. The lines are composed from these
 // rows alone, in their order; the window reads from the same rows which switch each control writes, and
 // the record takes its start values from them. `option` holds its blanks: " -chart", " -threads ".
 
 // Written when the check box is ticked.
 struct FlagSwitch
 {
+    const char* name;
     const char* option;
     bool CompileSettings::*field;
     bool start = false;
@@ -56,14 +58,17 @@ struct FlagSwitch
 // The text of the selected option button, often none.
 struct ChoiceSwitch
 {
+    const char* name;
     ChoiceField field;
-    QList<const char*> texts; // for each option button
+    QList<const char*> names; // of each option button, as its caption starts
+    QList<const char*> texts; // what each option button writes
     int start = 0;            // the button selected at start
 };
 
 // A custom value, written while custom is selected.
 struct ValueSwitch
 {
+    const char* name;
     enum class Form {
         Trimmed,    // its outer spaces removed
         Untrimmed,  // as it stands
@@ -79,6 +84,7 @@ struct ValueSwitch
 // A path in quotes, written only for a file that exists.
 struct FileSwitch
 {
+    const char* name;
     const char* option;
     QString CompileSettings::*field;
     const char* what; // "hull file": how messages name it
@@ -87,6 +93,7 @@ struct FileSwitch
 // A text as it stands, written when filled in.
 struct TextSwitch
 {
+    const char* name;
     const char* option;
     QString CompileSettings::*field;
 };
@@ -94,6 +101,7 @@ struct TextSwitch
 // One switch for each wad in the list.
 struct WadIncludeSwitch
 {
+    const char* name;
     const char* option;
 };
 
