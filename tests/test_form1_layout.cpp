@@ -385,7 +385,7 @@ void TestForm1Layout::tabsAndFrames()
 
     // Frame titles on each page; an empty title is a frame without caption.
     const QList<std::pair<QString, QStringList>> frames = {
-        {"General", {"Files", "General Compiling Options"}},
+        {"General", {"Files", "General Compiling Options", "Presets"}},
         {"CSG", {"", "CSG Compiling Options"}},
         {"BSP", {"BSP Compiling Options"}},
         {"VIS", {"VIS Compiling Options"}},
@@ -446,11 +446,13 @@ void TestForm1Layout::hiddenControlsAndBullets()
     const QImage bullet = Find<QWidget>(w.form, "Shape1(0)")->grab().toImage();
     QCOMPARE(bullet.pixelColor(4, 4), QColor(192, 192, 192));
 
-    // One bullet at the left of every check-box line but the two "Perform" boxes, level with it.
+    // One bullet at the left of every check-box line of the options, level with it: not the two "Perform"
+    // boxes, nor the box of the presets frame.
     const QList<QWidget*> bullets = w.form.findChildren<QWidget*>(QRegularExpression("^Shape1\\(\\d+\\)$"));
     for (QCheckBox* box : w.form.findChildren<QCheckBox*>()) {
-        const bool expected =
-            box->objectName() != QLatin1String("Check4") && box->objectName() != QLatin1String("Check5");
+        const bool expected = box->objectName() != QLatin1String("Check4") &&
+                              box->objectName() != QLatin1String("Check5") &&
+                              box->objectName() != QLatin1String("RunMapAfterCompile");
         int found = 0;
         for (QWidget* bullet : bullets) {
             const QRect b = RectIn(bullet, &w.form);
@@ -826,7 +828,7 @@ void TestForm1Layout::frameCaptionsInTheTopLine()
         for (int y = 0; y < top; ++y)
             QCOMPARE(image.pixelColor(frame->width() - 10, y), background);
     }
-    QCOMPARE(titled, 5);
+    QCOMPARE(titled, 6);
 }
 
 QTEST_MAIN(TestForm1Layout)

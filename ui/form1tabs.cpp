@@ -2,6 +2,7 @@
 
 #include "pathlines.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QList>
@@ -147,6 +148,27 @@ void BuildGeneral(FormBuilder& b, QWidget* page, QSize pageSize)
                            QStringLiteral("MegaSpam")},
                           ChoiceOf<&S::DeveloperLevel>());
     Pairs(column, {&S::Threads, &S::LightData, &S::TexData});
+
+    // Below the options, in the room they leave.
+    const int presetsTop = options->geometry().bottom() + 6;
+    QGroupBox* presets = b.frame(
+        page, QRect(kFrameMargin, presetsTop, files->width(), pageSize.height() - presetsTop - kFrameMargin),
+        QStringLiteral("Presets"));
+    FormFields::Presets& fields = b.fields().presets;
+    fields.list = new QListWidget(presets);
+    fields.list->setObjectName(QStringLiteral("PresetList"));
+    fields.list->setGeometry(10, 20, 300, presets->height() - 30);
+    fields.load = b.button(presets, QRect(320, 20, 80, 24), "PresetLoad", QStringLiteral("Load"));
+    fields.save = b.button(presets, QRect(320, 48, 80, 24), "PresetSave", QStringLiteral("Save..."));
+    fields.remove = b.button(presets, QRect(320, 90, 80, 24), "PresetDelete", QStringLiteral("Delete"));
+    fields.loaded = b.label(presets, 420, 24, QString());
+    fields.loaded->setObjectName(QStringLiteral("PresetLoaded"));
+    fields.loaded->resize(presets->width() - 430, fields.loaded->height());
+    QCheckBox* run = b.check(
+        presets, 420, 50, {"RunMapAfterCompile", "Run the map after a good compile", &S::RunMapAfterCompile});
+    run->setToolTip(
+        QStringLiteral("Runs the game on the map once every tool succeeded and the map was copied, "
+                       "as \"Run Map\" does"));
 }
 
 void BuildCsg(FormBuilder& b, QWidget* page, QSize pageSize)

@@ -44,4 +44,33 @@ void FormFields::read(CompileSettings& settings) const
     settings.MapName = mapName->text();
 }
 
+void FormFields::write(const CompileSettings& settings) const
+{
+    // Through the controls' own setters, so that what follows a user's change (a pair's state, say)
+    // follows this one too.
+    for (const auto& [field, box] : flags)
+        box->setChecked(settings.*field);
+    for (const Text& text : texts)
+        text.box->setText(settings.*text.field);
+    for (const auto& [field, group] : choices) {
+        if (QAbstractButton* button = group->button(field.get(settings)))
+            button->setChecked(true);
+    }
+    for (const Pair& pair : pairs) {
+        const CustomValue& value = settings.*pair.field;
+        for (int i = 0; i < pair.boxes.size(); ++i)
+            pair.boxes[i]->setText(value.texts.value(i));
+        if (QButtonGroup* group = pair.custom->group()) {
+            if (QAbstractButton* button = group->button(value.custom ? 1 : 0))
+                button->setChecked(true);
+        }
+    }
+    wadList.titles->clear();
+    wadList.paths->clear();
+    for (const WadInclude& wad : settings.WadIncludes) {
+        wadList.titles->addItem(wad.title);
+        wadList.paths->addItem(wad.path);
+    }
+}
+
 } // namespace vbc

@@ -49,17 +49,30 @@ struct FormFields
         QAbstractButton* remove = nullptr;
         QAbstractButton* clear = nullptr;
     };
+    // The presets frame of the General tab.
+    struct Presets
+    {
+        QListWidget* list = nullptr;
+        QAbstractButton* load = nullptr;
+        QAbstractButton* save = nullptr;
+        QAbstractButton* remove = nullptr;
+        QLabel* loaded = nullptr; // names the preset loaded last
+    };
     QList<std::pair<bool CompileSettings::*, QCheckBox*>> flags;
     QList<Text> texts;
     QList<std::pair<ChoiceField, QButtonGroup*>> choices;
     QList<Pair> pairs;
     WadList wadList;
+    Presets presets;
     QLabel* mapName = nullptr;
 
     const Text& text(QString CompileSettings::*field) const;
     QLineEdit* box(QString CompileSettings::*field) const { return text(field).box; }
 
     void read(CompileSettings& settings) const;
+    // Sets every control that holds a field as a user would, but for the map name, which only a picked
+    // map changes.
+    void write(const CompileSettings& settings) const;
 };
 
 // What a button of a text row does for its box.
