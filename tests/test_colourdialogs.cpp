@@ -311,40 +311,55 @@ private slots:
         finish(dialog, Closing::Cancel);
     }
 
-    void intensityOpensOnTheTexts_data()
+    // A dialog opens on the texts of its row, read as numbers and rounded; its "Ok" writes back what it
+    // shows. Row 0 is the intensity dialog's, the others the colour dialog's.
+    void opensOnTheTexts_data()
     {
+        QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QList<int>>("positions");
         QTest::addColumn<QStringList>("written");
-        QTest::newRow("start texts") << QStringList{"0.0", "0.0", "0.0"} << QList<int>{10, 10, 10}
-                                     << QStringList{"0.0", "0.0", "0.0"};
-        QTest::newRow("full, half, tenth")
-            << QStringList{"1.0", "0.5", "0.1"} << QList<int>{0, 5, 9} << QStringList{"1.0", "0.5", "0.1"};
-        QTest::newRow("every other tenth")
-            << QStringList{"0.9", "0.7", "0.3"} << QList<int>{1, 3, 7} << QStringList{"0.9", "0.7", "0.3"};
-        QTest::newRow("halves to even") << QStringList{"0.25", "0.75", "0.05"} << QList<int>{8, 2, 10}
-                                        << QStringList{"0.2", "0.8", "0.0"};
-        QTest::newRow("outside the range")
-            << QStringList{"1.7", "-2", "1e300"} << QList<int>{0, 10, 0} << QStringList{"1.0", "0.0", "1.0"};
-        QTest::newRow("not numbers") << QStringList{"", "abc", " .6x"} << QList<int>{10, 10, 4}
-                                     << QStringList{"0.0", "0.0", "0.6"};
+        QTest::addColumn<QColor>("preview"); // the colour dialog's swatch
+        const auto row = [](const char* name, int row, const QStringList& texts, const QList<int>& positions,
+                            const QStringList& written, const QColor& preview = QColor()) {
+            QTest::newRow(name) << row << texts << positions << written << preview;
+        };
+        row("intensity, start texts", 0, {"0.0", "0.0", "0.0"}, {10, 10, 10}, {"0.0", "0.0", "0.0"});
+        row("intensity, full, half, tenth", 0, {"1.0", "0.5", "0.1"}, {0, 5, 9}, {"1.0", "0.5", "0.1"});
+        row("intensity, every other tenth", 0, {"0.9", "0.7", "0.3"}, {1, 3, 7}, {"0.9", "0.7", "0.3"});
+        row("intensity, halves to even", 0, {"0.25", "0.75", "0.05"}, {8, 2, 10}, {"0.2", "0.8", "0.0"});
+        row("intensity, outside the range", 0, {"1.7", "-2", "1e300"}, {0, 10, 0}, {"1.0", "0.0", "1.0"});
+        row("intensity, not numbers", 0, {"", "abc", " .6x"}, {10, 10, 4}, {"0.0", "0.0", "0.6"});
+        row("colour, start texts", 2, {"0", "0", "0"}, {255, 255, 255}, {"0", "0", "0"}, QColor(0, 0, 0));
+        row("colour, orange", 2, {"255", "128", "0"}, {0, 127, 255}, {"255", "128", "0"},
+            QColor(255, 128, 0));
+        row("colour, white", 2, {"255", "255", "255"}, {0, 0, 0}, {"255", "255", "255"},
+            QColor(255, 255, 255));
+        row("colour, halves to even", 2, {"12.5", "13.5", "200.4"}, {243, 241, 55}, {"12", "14", "200"},
+            QColor(12, 14, 200));
+        row("colour, outside the range", 2, {"300", "-4", "abc"}, {0, 255, 255}, {"255", "0", "0"},
+            QColor(255, 0, 0));
     }
 
-    void intensityOpensOnTheTexts()
+    void opensOnTheTexts()
     {
+        QFETCH(int, row);
         QFETCH(QStringList, texts);
         QFETCH(QList<int>, positions);
         QFETCH(QStringList, written);
+        QFETCH(QColor, preview);
         Window window;
-        window.setRow("Text31", texts);
-        QWidget* dialog = open(window, 0);
+        window.setRow(kRows[row], texts);
+        QWidget* dialog = open(window, row);
         QVERIFY(dialog);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(control<QSlider>(dialog, element("Slider1", i))->value(), positions[i]);
             QCOMPARE(control<QLabel>(dialog, element("Label1", i))->text(), written[i]);
         }
+        if (preview.isValid())
+            QCOMPARE(backColour(control<QWidget>(dialog, "Picture1")), preview);
         finish(dialog, Closing::Ok);
-        QCOMPARE(window.row("Text31"), written);
+        QCOMPARE(window.row(kRows[row]), written);
     }
 
     void intensityFromComponents_data()
@@ -374,53 +389,27 @@ private slots:
         QCOMPARE(control<QLabel>(&dialog, "Label1(2)")->text(), QStringLiteral("1.0"));
     }
 
-    void intensityCancelLeavesTheBoxes()
+    // "Cancel" leaves every box as it was, wherever the sliders were moved.
+    void cancelLeavesTheBoxes_data()
     {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<int>>("positions");
+        QTest::newRow("intensity") << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("colour") << 5 << QList<int>{0, 9, 18};
+    }
+
+    void cancelLeavesTheBoxes()
+    {
+        QFETCH(int, row);
+        QFETCH(QList<int>, positions);
         Window window;
         const auto before = window.fillEveryBox();
-        QWidget* dialog = open(window, 0);
+        QWidget* dialog = open(window, row);
         QVERIFY(dialog);
         for (int i = 0; i < 3; ++i)
-            control<QSlider>(dialog, element("Slider1", i))->setValue(i);
+            control<QSlider>(dialog, element("Slider1", i))->setValue(positions[i]);
         finish(dialog, Closing::Cancel);
         QCOMPARE(window.everyBox(), before);
-    }
-
-    void colourOpensOnTheRow_data()
-    {
-        QTest::addColumn<QStringList>("texts");
-        QTest::addColumn<QList<int>>("positions");
-        QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<QColor>("preview");
-        QTest::newRow("start texts") << QStringList{"0", "0", "0"} << QList<int>{255, 255, 255}
-                                     << QStringList{"0", "0", "0"} << QColor(0, 0, 0);
-        QTest::newRow("orange") << QStringList{"255", "128", "0"} << QList<int>{0, 127, 255}
-                                << QStringList{"255", "128", "0"} << QColor(255, 128, 0);
-        QTest::newRow("white") << QStringList{"255", "255", "255"} << QList<int>{0, 0, 0}
-                               << QStringList{"255", "255", "255"} << QColor(255, 255, 255);
-        QTest::newRow("halves to even") << QStringList{"12.5", "13.5", "200.4"} << QList<int>{243, 241, 55}
-                                        << QStringList{"12", "14", "200"} << QColor(12, 14, 200);
-        QTest::newRow("outside the range") << QStringList{"300", "-4", "abc"} << QList<int>{0, 255, 255}
-                                           << QStringList{"255", "0", "0"} << QColor(255, 0, 0);
-    }
-
-    void colourOpensOnTheRow()
-    {
-        QFETCH(QStringList, texts);
-        QFETCH(QList<int>, positions);
-        QFETCH(QStringList, labels);
-        QFETCH(QColor, preview);
-        Window window;
-        window.setRow("Text33", texts);
-        QWidget* dialog = open(window, 2);
-        QVERIFY(dialog);
-        for (int i = 0; i < 3; ++i) {
-            QCOMPARE(control<QSlider>(dialog, element("Slider1", i))->value(), positions[i]);
-            QCOMPARE(control<QLabel>(dialog, element("Label1", i))->text(), labels[i]);
-        }
-        QCOMPARE(backColour(control<QWidget>(dialog, "Picture1")), preview);
-        finish(dialog, Closing::Ok);
-        QCOMPARE(window.row("Text33"), labels);
     }
 
     void colourSliderChangesItsOwnLabel()
@@ -462,18 +451,6 @@ private slots:
         }
         finish(dialog, Closing::Ok);
         QCOMPARE(window.everyBox(), expected);
-    }
-
-    void colourCancelLeavesTheBoxes()
-    {
-        Window window;
-        const auto before = window.fillEveryBox();
-        QWidget* dialog = open(window, 5);
-        QVERIFY(dialog);
-        for (int i = 0; i < 3; ++i)
-            control<QSlider>(dialog, element("Slider1", i))->setValue(9 * i);
-        finish(dialog, Closing::Cancel);
-        QCOMPARE(window.everyBox(), before);
     }
 
     void mainWindowDisabledWhileOpen_data()
