@@ -93,15 +93,17 @@ struct Window
 
     void setRow(const QString& row, const QStringList& texts)
     {
-        for (int i = 0; i < texts.size(); ++i)
-            box(row, i)->setText(texts[i]);
+        for (int i = 0; i < texts.size(); ++i) {
+            if (QLineEdit* edit = box(row, i))
+                edit->setText(texts[i]);
+        }
     }
 
     QStringList row(const QString& row) const
     {
         QStringList texts;
         for (int i = 0; i < 3; ++i)
-            texts << box(row, i)->text();
+            texts << (box(row, i) ? box(row, i)->text() : QString());
         return texts;
     }
 };
@@ -162,13 +164,16 @@ private:
     {
         switch (how) {
         case Closing::Ok:
-            control<QAbstractButton>(dialog, "Command1")->click();
+            if (auto* ok = control<QAbstractButton>(dialog, "Command1"))
+                ok->click();
             break;
         case Closing::Cancel:
-            control<QAbstractButton>(dialog, "Command2")->click();
+            if (auto* cancel = control<QAbstractButton>(dialog, "Command2"))
+                cancel->click();
             break;
         case Closing::Escape:
-            QTest::keyClick(control<QSlider>(dialog, "Slider1(1)"), Qt::Key_Escape);
+            if (auto* slider = control<QSlider>(dialog, "Slider1(1)"))
+                QTest::keyClick(slider, Qt::Key_Escape);
             break;
         case Closing::CloseRequest:
             dialog->close();
@@ -209,7 +214,8 @@ private slots:
         Window window;
         window.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&window.form));
-        control<QAbstractButton>(&window.form, opener)->click();
+        FIND(openerButton, QAbstractButton, window.form, opener);
+        openerButton->click();
         QPointer<QWidget> opened;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->objectName() == dialog && widget->isVisible())
@@ -246,7 +252,7 @@ private slots:
         Window window;
         QWidget* dialog = open(window, 1);
         QVERIFY(dialog);
-        auto* slider = control<QSlider>(dialog, "Slider1(1)");
+        FIND(slider, QSlider, *dialog, "Slider1(1)");
         slider->setValue(position);
         const QImage image = slider->grab().toImage();
         const int length = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
@@ -284,11 +290,14 @@ private slots:
         QWidget* dialog = open(window, 0);
         QVERIFY(dialog);
         for (int i = 0; i < 3; ++i) {
+            FIND(slider, QSlider, *dialog, element("Slider1", i));
+            FIND(written, QLabel, *dialog, element("Label1", i));
+            FIND(swatch, QWidget, *dialog, element("Picture1", i));
             // Start away from the position, so that the change is what paints.
-            control<QSlider>(dialog, element("Slider1", i))->setValue(position == 5 ? 4 : 5);
-            control<QSlider>(dialog, element("Slider1", i))->setValue(position);
-            QCOMPARE(control<QLabel>(dialog, element("Label1", i))->text(), label);
-            QCOMPARE(backColour(control<QWidget>(dialog, element("Picture1", i))), channel(i, component));
+            slider->setValue(position == 5 ? 4 : 5);
+            slider->setValue(position);
+            QCOMPARE(written->text(), label);
+            QCOMPARE(backColour(swatch), channel(i, component));
         }
         finish(dialog, Closing::Cancel);
     }
@@ -300,9 +309,10 @@ private slots:
         QVERIFY(dialog);
         const QStringList letters = {"R", "G", "B"};
         for (int moved = 0; moved < 3; ++moved) {
-            control<QSlider>(dialog, element("Slider1", moved))->setValue(7 + moved);
+            FIND(slider, QSlider, *dialog, element("Slider1", moved));
+            slider->setValue(7 + moved);
             for (int i = 0; i < 3; ++i) {
-                auto* letter = control<QLabel>(dialog, element("Label2", i));
+                FIND(letter, QLabel, *dialog, element("Label2", i));
                 QCOMPARE(letter->text(), letters[i]);
                 QCOMPARE(textColour(letter), channel(i, 255));
                 QCOMPARE(backColour(letter), QColor(Qt::black));
@@ -353,11 +363,15 @@ private slots:
         QWidget* dialog = open(window, row);
         QVERIFY(dialog);
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(control<QSlider>(dialog, element("Slider1", i))->value(), positions[i]);
-            QCOMPARE(control<QLabel>(dialog, element("Label1", i))->text(), written[i]);
+            FIND(slider, QSlider, *dialog, element("Slider1", i));
+            FIND(label, QLabel, *dialog, element("Label1", i));
+            QCOMPARE(slider->value(), positions[i]);
+            QCOMPARE(label->text(), written[i]);
         }
-        if (preview.isValid())
-            QCOMPARE(backColour(control<QWidget>(dialog, "Picture1")), preview);
+        if (preview.isValid()) {
+            FIND(swatch, QWidget, *dialog, "Picture1");
+            QCOMPARE(backColour(swatch), preview);
+        }
         finish(dialog, Closing::Ok);
         QCOMPARE(window.row(kRows[row]), written);
     }
@@ -383,10 +397,14 @@ private slots:
         Form4 dialog(main);
         const auto n = static_cast<qint16>(component);
         dialog.DoColors(n, 0, 255);
-        QCOMPARE(control<QSlider>(&dialog, "Slider1(0)")->value(), position);
-        QCOMPARE(control<QSlider>(&dialog, "Slider1(1)")->value(), 10);
-        QCOMPARE(control<QSlider>(&dialog, "Slider1(2)")->value(), 0);
-        QCOMPARE(control<QLabel>(&dialog, "Label1(2)")->text(), QStringLiteral("1.0"));
+        FIND(red, QSlider, dialog, "Slider1(0)");
+        FIND(green, QSlider, dialog, "Slider1(1)");
+        FIND(blue, QSlider, dialog, "Slider1(2)");
+        FIND(blueLabel, QLabel, dialog, "Label1(2)");
+        QCOMPARE(red->value(), position);
+        QCOMPARE(green->value(), 10);
+        QCOMPARE(blue->value(), 0);
+        QCOMPARE(blueLabel->text(), QStringLiteral("1.0"));
     }
 
     // "Cancel" leaves every box as it was, wherever the sliders were moved.
@@ -406,8 +424,10 @@ private slots:
         const auto before = window.fillEveryBox();
         QWidget* dialog = open(window, row);
         QVERIFY(dialog);
-        for (int i = 0; i < 3; ++i)
-            control<QSlider>(dialog, element("Slider1", i))->setValue(positions[i]);
+        for (int i = 0; i < 3; ++i) {
+            FIND(slider, QSlider, *dialog, element("Slider1", i));
+            slider->setValue(positions[i]);
+        }
         finish(dialog, Closing::Cancel);
         QCOMPARE(window.everyBox(), before);
     }
@@ -418,11 +438,16 @@ private slots:
         window.setRow("Text32", {"10", "20", "30"});
         QWidget* dialog = open(window, 1);
         QVERIFY(dialog);
-        control<QSlider>(dialog, "Slider1(1)")->setValue(100);
-        QCOMPARE(control<QLabel>(dialog, "Label1(0)")->text(), QStringLiteral("10"));
-        QCOMPARE(control<QLabel>(dialog, "Label1(1)")->text(), QStringLiteral("155"));
-        QCOMPARE(control<QLabel>(dialog, "Label1(2)")->text(), QStringLiteral("30"));
-        QCOMPARE(backColour(control<QWidget>(dialog, "Picture1")), QColor(10, 155, 30));
+        FIND(green, QSlider, *dialog, "Slider1(1)");
+        FIND(redLabel, QLabel, *dialog, "Label1(0)");
+        FIND(greenLabel, QLabel, *dialog, "Label1(1)");
+        FIND(blueLabel, QLabel, *dialog, "Label1(2)");
+        FIND(swatch, QWidget, *dialog, "Picture1");
+        green->setValue(100);
+        QCOMPARE(redLabel->text(), QStringLiteral("10"));
+        QCOMPARE(greenLabel->text(), QStringLiteral("155"));
+        QCOMPARE(blueLabel->text(), QStringLiteral("30"));
+        QCOMPARE(backColour(swatch), QColor(10, 155, 30));
         finish(dialog, Closing::Cancel);
     }
 
@@ -442,11 +467,13 @@ private slots:
         auto expected = window.fillEveryBox();
         QWidget* dialog = open(window, row);
         QVERIFY(dialog);
-        QCOMPARE(control<QLabel>(dialog, "Label3")->text(), tag);
-        QVERIFY(control<QLabel>(dialog, "Label3")->isVisible());
+        FIND(tagLabel, QLabel, *dialog, "Label3");
+        QCOMPARE(tagLabel->text(), tag);
+        QVERIFY(tagLabel->isVisible());
         const QStringList picked = {"1", "128", "254"};
         for (int i = 0; i < 3; ++i) {
-            control<QSlider>(dialog, element("Slider1", i))->setValue(255 - picked[i].toInt());
+            FIND(slider, QSlider, *dialog, element("Slider1", i));
+            slider->setValue(255 - picked[i].toInt());
             expected[element(kRows[row], i)] = picked[i];
         }
         finish(dialog, Closing::Ok);
@@ -481,8 +508,10 @@ private slots:
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
 
         // No opener reacts while a dialog is open, so there is never a second one.
-        for (const QString& opener : kOpeners)
-            control<QAbstractButton>(&window.form, opener)->click();
+        for (const QString& opener : kOpeners) {
+            FIND(button, QAbstractButton, window.form, opener);
+            button->click();
+        }
         QCOMPARE(openDialogCount(), 1);
 
         finish(dialog, how);
@@ -518,11 +547,12 @@ private slots:
                       row == 0 ? QStringList{"0.5", "0.5", "0.5"} : QStringList{"250", "250", "250"});
         QWidget* dialog = open(window, row);
         QVERIFY(dialog);
-        auto* slider = control<QSlider>(dialog, "Slider1(1)");
+        FIND(slider, QSlider, *dialog, "Slider1(1)");
+        FIND(written, QLabel, *dialog, "Label1(1)");
         QCOMPARE(slider->value(), 5);
         QTest::keyClick(slider, Qt::Key(key));
         QCOMPARE(slider->value(), position);
-        QCOMPARE(control<QLabel>(dialog, "Label1(1)")->text(), label);
+        QCOMPARE(written->text(), label);
         finish(dialog, Closing::Cancel);
     }
 
@@ -540,10 +570,11 @@ private slots:
         QWidget* dialog = open(window, row);
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        auto* slider = control<QSlider>(dialog, "Slider1(2)");
-        auto* label = control<QLabel>(dialog, "Label1(2)");
+        FIND(slider, QSlider, *dialog, "Slider1(2)");
+        FIND(label, QLabel, *dialog, "Label1(2)");
+        FIND(picture, QWidget, *dialog, row == 0 ? "Picture1(2)" : "Picture1");
         const QString before = label->text();
-        const QColor swatch = backColour(control<QWidget>(dialog, row == 0 ? "Picture1(2)" : "Picture1"));
+        const QColor swatch = backColour(picture);
 
         // Drag the thumb from the bottom, where the start texts put it, to the middle.
         const QPoint from = handleCentre(slider);
@@ -553,7 +584,7 @@ private slots:
         QVERIFY(slider->isSliderDown());
         QVERIFY(slider->value() > 0 && slider->value() < slider->maximum());
         QVERIFY(label->text() != before);
-        QVERIFY(backColour(control<QWidget>(dialog, row == 0 ? "Picture1(2)" : "Picture1")) != swatch);
+        QVERIFY(backColour(picture) != swatch);
         const QString during = label->text();
         QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(from.x(), slider->height() / 2));
         QCOMPARE(label->text(), during);
@@ -585,13 +616,15 @@ private slots:
         const QRect area = first->screen()->availableGeometry();
         QVERIFY(qAbs((frame.left() - area.left()) - (area.right() - frame.right())) <= 4);
         QVERIFY(qAbs((frame.top() - area.top()) - (area.bottom() - frame.bottom())) <= 4);
-        control<QSlider>(first, "Slider1(0)")->setValue(3);
+        FIND(firstSlider, QSlider, *first, "Slider1(0)");
+        firstSlider->setValue(3);
         finish(first, Closing::Cancel);
         QTRY_VERIFY(first.isNull());
 
         QWidget* second = open(window, row);
         QVERIFY(second);
-        QCOMPARE(control<QSlider>(second, "Slider1(0)")->value(), row == 0 ? 10 : 255);
+        FIND(secondSlider, QSlider, *second, "Slider1(0)");
+        QCOMPARE(secondSlider->value(), row == 0 ? 10 : 255);
         finish(second, Closing::Cancel);
     }
 };
