@@ -710,7 +710,8 @@ void TestPickers::folderPickerDismissed()
     } else if (how == "escape") {
         QTest::keyClick(picker, Qt::Key_Escape);
     } else if (how == "escape in list") {
-        QTest::keyClick(test::Find<QTreeView>(*picker, "Dir1"), Qt::Key_Escape);
+        FIND(folders, QTreeView, *picker, "Dir1");
+        QTest::keyClick(folders, Qt::Key_Escape);
     } else {
         QVERIFY(picker->close());
     }
