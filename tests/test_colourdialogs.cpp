@@ -93,15 +93,17 @@ struct Window
 
     void setRow(const QString& row, const QStringList& texts)
     {
-        for (int i = 0; i < texts.size(); ++i)
-            box(row, i)->setText(texts[i]);
+        for (int i = 0; i < texts.size(); ++i) {
+            if (QLineEdit* edit = box(row, i))
+                edit->setText(texts[i]);
+        }
     }
 
     QStringList row(const QString& row) const
     {
         QStringList texts;
         for (int i = 0; i < 3; ++i)
-            texts << box(row, i)->text();
+            texts << (box(row, i) ? box(row, i)->text() : QString());
         return texts;
     }
 };
@@ -162,13 +164,16 @@ private:
     {
         switch (how) {
         case Closing::Ok:
-            control<QAbstractButton>(dialog, "Command1")->click();
+            if (auto* ok = control<QAbstractButton>(dialog, "Command1"))
+                ok->click();
             break;
         case Closing::Cancel:
-            control<QAbstractButton>(dialog, "Command2")->click();
+            if (auto* cancel = control<QAbstractButton>(dialog, "Command2"))
+                cancel->click();
             break;
         case Closing::Escape:
-            QTest::keyClick(control<QSlider>(dialog, "Slider1(1)"), Qt::Key_Escape);
+            if (auto* slider = control<QSlider>(dialog, "Slider1(1)"))
+                QTest::keyClick(slider, Qt::Key_Escape);
             break;
         case Closing::CloseRequest:
             dialog->close();
@@ -209,7 +214,8 @@ private slots:
         Window window;
         window.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&window.form));
-        control<QAbstractButton>(&window.form, opener)->click();
+        FIND(openerButton, QAbstractButton, window.form, opener);
+        openerButton->click();
         QPointer<QWidget> opened;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->objectName() == dialog && widget->isVisible())
@@ -246,7 +252,7 @@ private slots:
         Window window;
         QWidget* dialog = open(window, 1);
         QVERIFY(dialog);
-        auto* slider = control<QSlider>(dialog, "Slider1(1)");
+        FIND(slider, QSlider, *dialog, "Slider1(1)");
         slider->setValue(position);
         const QImage image = slider->grab().toImage();
         const int length = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
@@ -284,11 +290,14 @@ private slots:
         QWidget* dialog = open(window, 0);
         QVERIFY(dialog);
         for (int i = 0; i < 3; ++i) {
+            FIND(slider, QSlider, *dialog, element("Slider1", i));
+            FIND(written, QLabel, *dialog, element("Label1", i));
+            FIND(swatch, QWidget, *dialog, element("Picture1", i));
             // Start away from the position, so that the change is what paints.
-            control<QSlider>(dialog, element("Slider1", i))->setValue(position == 5 ? 4 : 5);
-            control<QSlider>(dialog, element("Slider1", i))->setValue(position);
-            QCOMPARE(control<QLabel>(dialog, element("Label1", i))->text(), label);
-            QCOMPARE(backColour(control<QWidget>(dialog, element("Picture1", i))), channel(i, component));
+            slider->setValue(position == 5 ? 4 : 5);
+            slider->setValue(position);
+            QCOMPARE(written->text(), label);
+            QCOMPARE(backColour(swatch), channel(i, component));
         }
         finish(dialog, Closing::Cancel);
     }
@@ -300,9 +309,10 @@ private slots:
         QVERIFY(dialog);
         const QStringList letters = {"R", "G", "B"};
         for (int moved = 0; moved < 3; ++moved) {
-            control<QSlider>(dialog, element("Slider1", moved))->setValue(7 + moved);
+            FIND(slider, QSlider, *dialog, element("Slider1", moved));
+            slider->setValue(7 + moved);
             for (int i = 0; i < 3; ++i) {
-                auto* letter = control<QLabel>(dialog, element("Label2", i));
+                FIND(letter, QLabel, *dialog, element("Label2", i));
                 QCOMPARE(letter->text(), letters[i]);
                 QCOMPARE(textColour(letter), channel(i, 255));
                 QCOMPARE(backColour(letter), QColor(Qt::black));
@@ -311,40 +321,59 @@ private slots:
         finish(dialog, Closing::Cancel);
     }
 
-    void intensityOpensOnTheTexts_data()
+    // A dialog opens on the texts of its row, read as numbers and rounded; its "Ok" writes back what it
+    // shows. Row 0 is the intensity dialog's, the others the colour dialog's.
+    void opensOnTheTexts_data()
     {
+        QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QList<int>>("positions");
         QTest::addColumn<QStringList>("written");
-        QTest::newRow("start texts") << QStringList{"0.0", "0.0", "0.0"} << QList<int>{10, 10, 10}
-                                     << QStringList{"0.0", "0.0", "0.0"};
-        QTest::newRow("full, half, tenth")
-            << QStringList{"1.0", "0.5", "0.1"} << QList<int>{0, 5, 9} << QStringList{"1.0", "0.5", "0.1"};
-        QTest::newRow("every other tenth")
-            << QStringList{"0.9", "0.7", "0.3"} << QList<int>{1, 3, 7} << QStringList{"0.9", "0.7", "0.3"};
-        QTest::newRow("halves to even") << QStringList{"0.25", "0.75", "0.05"} << QList<int>{8, 2, 10}
-                                        << QStringList{"0.2", "0.8", "0.0"};
-        QTest::newRow("outside the range")
-            << QStringList{"1.7", "-2", "1e300"} << QList<int>{0, 10, 0} << QStringList{"1.0", "0.0", "1.0"};
-        QTest::newRow("not numbers") << QStringList{"", "abc", " .6x"} << QList<int>{10, 10, 4}
-                                     << QStringList{"0.0", "0.0", "0.6"};
+        QTest::addColumn<QColor>("preview"); // the colour dialog's swatch
+        const auto row = [](const char* name, int row, const QStringList& texts, const QList<int>& positions,
+                            const QStringList& written, const QColor& preview = QColor()) {
+            QTest::newRow(name) << row << texts << positions << written << preview;
+        };
+        row("intensity, start texts", 0, {"0.0", "0.0", "0.0"}, {10, 10, 10}, {"0.0", "0.0", "0.0"});
+        row("intensity, full, half, tenth", 0, {"1.0", "0.5", "0.1"}, {0, 5, 9}, {"1.0", "0.5", "0.1"});
+        row("intensity, every other tenth", 0, {"0.9", "0.7", "0.3"}, {1, 3, 7}, {"0.9", "0.7", "0.3"});
+        row("intensity, halves to even", 0, {"0.25", "0.75", "0.05"}, {8, 2, 10}, {"0.2", "0.8", "0.0"});
+        row("intensity, outside the range", 0, {"1.7", "-2", "1e300"}, {0, 10, 0}, {"1.0", "0.0", "1.0"});
+        row("intensity, not numbers", 0, {"", "abc", " .6x"}, {10, 10, 4}, {"0.0", "0.0", "0.6"});
+        row("colour, start texts", 2, {"0", "0", "0"}, {255, 255, 255}, {"0", "0", "0"}, QColor(0, 0, 0));
+        row("colour, orange", 2, {"255", "128", "0"}, {0, 127, 255}, {"255", "128", "0"},
+            QColor(255, 128, 0));
+        row("colour, white", 2, {"255", "255", "255"}, {0, 0, 0}, {"255", "255", "255"},
+            QColor(255, 255, 255));
+        row("colour, halves to even", 2, {"12.5", "13.5", "200.4"}, {243, 241, 55}, {"12", "14", "200"},
+            QColor(12, 14, 200));
+        row("colour, outside the range", 2, {"300", "-4", "abc"}, {0, 255, 255}, {"255", "0", "0"},
+            QColor(255, 0, 0));
     }
 
-    void intensityOpensOnTheTexts()
+    void opensOnTheTexts()
     {
+        QFETCH(int, row);
         QFETCH(QStringList, texts);
         QFETCH(QList<int>, positions);
         QFETCH(QStringList, written);
+        QFETCH(QColor, preview);
         Window window;
-        window.setRow("Text31", texts);
-        QWidget* dialog = open(window, 0);
+        window.setRow(kRows[row], texts);
+        QWidget* dialog = open(window, row);
         QVERIFY(dialog);
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(control<QSlider>(dialog, element("Slider1", i))->value(), positions[i]);
-            QCOMPARE(control<QLabel>(dialog, element("Label1", i))->text(), written[i]);
+            FIND(slider, QSlider, *dialog, element("Slider1", i));
+            FIND(label, QLabel, *dialog, element("Label1", i));
+            QCOMPARE(slider->value(), positions[i]);
+            QCOMPARE(label->text(), written[i]);
+        }
+        if (preview.isValid()) {
+            FIND(swatch, QWidget, *dialog, "Picture1");
+            QCOMPARE(backColour(swatch), preview);
         }
         finish(dialog, Closing::Ok);
-        QCOMPARE(window.row("Text31"), written);
+        QCOMPARE(window.row(kRows[row]), written);
     }
 
     void intensityFromComponents_data()
@@ -368,59 +397,39 @@ private slots:
         Form4 dialog(main);
         const auto n = static_cast<qint16>(component);
         dialog.DoColors(n, 0, 255);
-        QCOMPARE(control<QSlider>(&dialog, "Slider1(0)")->value(), position);
-        QCOMPARE(control<QSlider>(&dialog, "Slider1(1)")->value(), 10);
-        QCOMPARE(control<QSlider>(&dialog, "Slider1(2)")->value(), 0);
-        QCOMPARE(control<QLabel>(&dialog, "Label1(2)")->text(), QStringLiteral("1.0"));
+        FIND(red, QSlider, dialog, "Slider1(0)");
+        FIND(green, QSlider, dialog, "Slider1(1)");
+        FIND(blue, QSlider, dialog, "Slider1(2)");
+        FIND(blueLabel, QLabel, dialog, "Label1(2)");
+        QCOMPARE(red->value(), position);
+        QCOMPARE(green->value(), 10);
+        QCOMPARE(blue->value(), 0);
+        QCOMPARE(blueLabel->text(), QStringLiteral("1.0"));
     }
 
-    void intensityCancelLeavesTheBoxes()
+    // "Cancel" leaves every box as it was, wherever the sliders were moved.
+    void cancelLeavesTheBoxes_data()
     {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<int>>("positions");
+        QTest::newRow("intensity") << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("colour") << 5 << QList<int>{0, 9, 18};
+    }
+
+    void cancelLeavesTheBoxes()
+    {
+        QFETCH(int, row);
+        QFETCH(QList<int>, positions);
         Window window;
         const auto before = window.fillEveryBox();
-        QWidget* dialog = open(window, 0);
-        QVERIFY(dialog);
-        for (int i = 0; i < 3; ++i)
-            control<QSlider>(dialog, element("Slider1", i))->setValue(i);
-        finish(dialog, Closing::Cancel);
-        QCOMPARE(window.everyBox(), before);
-    }
-
-    void colourOpensOnTheRow_data()
-    {
-        QTest::addColumn<QStringList>("texts");
-        QTest::addColumn<QList<int>>("positions");
-        QTest::addColumn<QStringList>("labels");
-        QTest::addColumn<QColor>("preview");
-        QTest::newRow("start texts") << QStringList{"0", "0", "0"} << QList<int>{255, 255, 255}
-                                     << QStringList{"0", "0", "0"} << QColor(0, 0, 0);
-        QTest::newRow("orange") << QStringList{"255", "128", "0"} << QList<int>{0, 127, 255}
-                                << QStringList{"255", "128", "0"} << QColor(255, 128, 0);
-        QTest::newRow("white") << QStringList{"255", "255", "255"} << QList<int>{0, 0, 0}
-                               << QStringList{"255", "255", "255"} << QColor(255, 255, 255);
-        QTest::newRow("halves to even") << QStringList{"12.5", "13.5", "200.4"} << QList<int>{243, 241, 55}
-                                        << QStringList{"12", "14", "200"} << QColor(12, 14, 200);
-        QTest::newRow("outside the range") << QStringList{"300", "-4", "abc"} << QList<int>{0, 255, 255}
-                                           << QStringList{"255", "0", "0"} << QColor(255, 0, 0);
-    }
-
-    void colourOpensOnTheRow()
-    {
-        QFETCH(QStringList, texts);
-        QFETCH(QList<int>, positions);
-        QFETCH(QStringList, labels);
-        QFETCH(QColor, preview);
-        Window window;
-        window.setRow("Text33", texts);
-        QWidget* dialog = open(window, 2);
+        QWidget* dialog = open(window, row);
         QVERIFY(dialog);
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(control<QSlider>(dialog, element("Slider1", i))->value(), positions[i]);
-            QCOMPARE(control<QLabel>(dialog, element("Label1", i))->text(), labels[i]);
+            FIND(slider, QSlider, *dialog, element("Slider1", i));
+            slider->setValue(positions[i]);
         }
-        QCOMPARE(backColour(control<QWidget>(dialog, "Picture1")), preview);
-        finish(dialog, Closing::Ok);
-        QCOMPARE(window.row("Text33"), labels);
+        finish(dialog, Closing::Cancel);
+        QCOMPARE(window.everyBox(), before);
     }
 
     void colourSliderChangesItsOwnLabel()
@@ -429,11 +438,16 @@ private slots:
         window.setRow("Text32", {"10", "20", "30"});
         QWidget* dialog = open(window, 1);
         QVERIFY(dialog);
-        control<QSlider>(dialog, "Slider1(1)")->setValue(100);
-        QCOMPARE(control<QLabel>(dialog, "Label1(0)")->text(), QStringLiteral("10"));
-        QCOMPARE(control<QLabel>(dialog, "Label1(1)")->text(), QStringLiteral("155"));
-        QCOMPARE(control<QLabel>(dialog, "Label1(2)")->text(), QStringLiteral("30"));
-        QCOMPARE(backColour(control<QWidget>(dialog, "Picture1")), QColor(10, 155, 30));
+        FIND(green, QSlider, *dialog, "Slider1(1)");
+        FIND(redLabel, QLabel, *dialog, "Label1(0)");
+        FIND(greenLabel, QLabel, *dialog, "Label1(1)");
+        FIND(blueLabel, QLabel, *dialog, "Label1(2)");
+        FIND(swatch, QWidget, *dialog, "Picture1");
+        green->setValue(100);
+        QCOMPARE(redLabel->text(), QStringLiteral("10"));
+        QCOMPARE(greenLabel->text(), QStringLiteral("155"));
+        QCOMPARE(blueLabel->text(), QStringLiteral("30"));
+        QCOMPARE(backColour(swatch), QColor(10, 155, 30));
         finish(dialog, Closing::Cancel);
     }
 
@@ -453,27 +467,17 @@ private slots:
         auto expected = window.fillEveryBox();
         QWidget* dialog = open(window, row);
         QVERIFY(dialog);
-        QCOMPARE(control<QLabel>(dialog, "Label3")->text(), tag);
-        QVERIFY(control<QLabel>(dialog, "Label3")->isVisible());
+        FIND(tagLabel, QLabel, *dialog, "Label3");
+        QCOMPARE(tagLabel->text(), tag);
+        QVERIFY(tagLabel->isVisible());
         const QStringList picked = {"1", "128", "254"};
         for (int i = 0; i < 3; ++i) {
-            control<QSlider>(dialog, element("Slider1", i))->setValue(255 - picked[i].toInt());
+            FIND(slider, QSlider, *dialog, element("Slider1", i));
+            slider->setValue(255 - picked[i].toInt());
             expected[element(kRows[row], i)] = picked[i];
         }
         finish(dialog, Closing::Ok);
         QCOMPARE(window.everyBox(), expected);
-    }
-
-    void colourCancelLeavesTheBoxes()
-    {
-        Window window;
-        const auto before = window.fillEveryBox();
-        QWidget* dialog = open(window, 5);
-        QVERIFY(dialog);
-        for (int i = 0; i < 3; ++i)
-            control<QSlider>(dialog, element("Slider1", i))->setValue(9 * i);
-        finish(dialog, Closing::Cancel);
-        QCOMPARE(window.everyBox(), before);
     }
 
     void mainWindowDisabledWhileOpen_data()
@@ -504,8 +508,10 @@ private slots:
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
 
         // No opener reacts while a dialog is open, so there is never a second one.
-        for (const QString& opener : kOpeners)
-            control<QAbstractButton>(&window.form, opener)->click();
+        for (const QString& opener : kOpeners) {
+            FIND(button, QAbstractButton, window.form, opener);
+            button->click();
+        }
         QCOMPARE(openDialogCount(), 1);
 
         finish(dialog, how);
@@ -541,11 +547,12 @@ private slots:
                       row == 0 ? QStringList{"0.5", "0.5", "0.5"} : QStringList{"250", "250", "250"});
         QWidget* dialog = open(window, row);
         QVERIFY(dialog);
-        auto* slider = control<QSlider>(dialog, "Slider1(1)");
+        FIND(slider, QSlider, *dialog, "Slider1(1)");
+        FIND(written, QLabel, *dialog, "Label1(1)");
         QCOMPARE(slider->value(), 5);
         QTest::keyClick(slider, Qt::Key(key));
         QCOMPARE(slider->value(), position);
-        QCOMPARE(control<QLabel>(dialog, "Label1(1)")->text(), label);
+        QCOMPARE(written->text(), label);
         finish(dialog, Closing::Cancel);
     }
 
@@ -563,10 +570,11 @@ private slots:
         QWidget* dialog = open(window, row);
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        auto* slider = control<QSlider>(dialog, "Slider1(2)");
-        auto* label = control<QLabel>(dialog, "Label1(2)");
+        FIND(slider, QSlider, *dialog, "Slider1(2)");
+        FIND(label, QLabel, *dialog, "Label1(2)");
+        FIND(picture, QWidget, *dialog, row == 0 ? "Picture1(2)" : "Picture1");
         const QString before = label->text();
-        const QColor swatch = backColour(control<QWidget>(dialog, row == 0 ? "Picture1(2)" : "Picture1"));
+        const QColor swatch = backColour(picture);
 
         // Drag the thumb from the bottom, where the start texts put it, to the middle.
         const QPoint from = handleCentre(slider);
@@ -576,7 +584,7 @@ private slots:
         QVERIFY(slider->isSliderDown());
         QVERIFY(slider->value() > 0 && slider->value() < slider->maximum());
         QVERIFY(label->text() != before);
-        QVERIFY(backColour(control<QWidget>(dialog, row == 0 ? "Picture1(2)" : "Picture1")) != swatch);
+        QVERIFY(backColour(picture) != swatch);
         const QString during = label->text();
         QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(from.x(), slider->height() / 2));
         QCOMPARE(label->text(), during);
@@ -608,13 +616,15 @@ private slots:
         const QRect area = first->screen()->availableGeometry();
         QVERIFY(qAbs((frame.left() - area.left()) - (area.right() - frame.right())) <= 4);
         QVERIFY(qAbs((frame.top() - area.top()) - (area.bottom() - frame.bottom())) <= 4);
-        control<QSlider>(first, "Slider1(0)")->setValue(3);
+        FIND(firstSlider, QSlider, *first, "Slider1(0)");
+        firstSlider->setValue(3);
         finish(first, Closing::Cancel);
         QTRY_VERIFY(first.isNull());
 
         QWidget* second = open(window, row);
         QVERIFY(second);
-        QCOMPARE(control<QSlider>(second, "Slider1(0)")->value(), row == 0 ? 10 : 255);
+        FIND(secondSlider, QSlider, *second, "Slider1(0)");
+        QCOMPARE(secondSlider->value(), row == 0 ? 10 : 255);
         finish(second, Closing::Cancel);
     }
 };

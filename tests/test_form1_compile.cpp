@@ -170,7 +170,8 @@ void TestForm1Compile::textsReachTheRecord()
     FIND(paths, QListWidget, w.form, "List2");
     titles->addItems({"a.wad", "b c.wad"});
     paths->addItems({"/w/a.wad", "/w x/b c.wad"});
-    Find<QLabel>(w.form, "Label33")->setText("de_dust");
+    FIND(mapName, QLabel, w.form, "Label33");
+    mapName->setText("de_dust");
 
     const CompileSettings s = w.form.settings();
     for (const auto& [name, field] : texts)
@@ -182,7 +183,8 @@ void TestForm1Compile::textsReachTheRecord()
 
     // A fresh window gives the start values; a typed source path leaves the map name alone.
     Window fresh;
-    QTest::keyClicks(Find<QLineEdit>(fresh.form, "Text1"), "/maps/x.map");
+    FIND(freshSource, QLineEdit, fresh.form, "Text1");
+    QTest::keyClicks(freshSource, "/maps/x.map");
     const CompileSettings start = fresh.form.settings();
     QCOMPARE(start.MapName, QStringLiteral("Label33"));
     QVERIFY(start.WadIncludes.isEmpty());
@@ -197,10 +199,14 @@ void TestForm1Compile::compileFirstExample()
     const QString map = f.writeFile(QStringLiteral("src/first.map"), "{ }");
     const QString maps = f.makeFolder(QStringLiteral("maps"));
     ShowWindow(w.form);
-    QTest::keyClicks(Find<QLineEdit>(w.form, "Text1"), map);
-    QTest::keyClicks(Find<QLineEdit>(w.form, "Text9"), maps);
+    FIND(source, QLineEdit, w.form, "Text1");
+    FIND(output, QLineEdit, w.form, "Text9");
+    FIND(compile, QPushButton, w.form, "Command1");
+    FIND(performVis, QCheckBox, w.form, "Check4");
+    QTest::keyClicks(source, map);
+    QTest::keyClicks(output, maps);
 
-    QTest::mouseClick(Find<QPushButton>(w.form, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(compile, Qt::LeftButton);
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     QCOMPARE(f.launcher.launched.size(), 1);
     QCOMPARE(f.launcher.launched.first().program, f.path(QStringLiteral("exec.bat")));
@@ -210,14 +216,14 @@ void TestForm1Compile::compileFirstExample()
                           "hlvis.exe -estimate Label33.map", "hlrad.exe -estimate Label33.map"}));
 
     // Every press reads the controls anew.
-    Find<QCheckBox>(w.form, "Check4")->click();
-    QTest::mouseClick(Find<QPushButton>(w.form, "Command1"), Qt::LeftButton);
+    performVis->click();
+    QTest::mouseClick(compile, Qt::LeftButton);
     QCOMPARE(f.launcher.launched.size(), 2);
     QCOMPARE(ScriptToolLines(f)[2], QString());
 
     // A missing source map stops the compile with its message.
-    Find<QLineEdit>(w.form, "Text1")->clear();
-    QTest::mouseClick(Find<QPushButton>(w.form, "Command1"), Qt::LeftButton);
+    source->clear();
+    QTest::mouseClick(compile, Qt::LeftButton);
     QCOMPARE(f.messages.shown, QStringList{QString::fromLatin1(kNoSourceMapMessage)});
     QCOMPARE(f.launcher.launched.size(), 2);
 }
@@ -231,31 +237,43 @@ void TestForm1Compile::compileSecondExample()
     const QString hulls = f.writeFile(QStringLiteral("hl tools/hulls.txt"));
     ShowWindow(w.form);
     const auto type = [&](const char* name, const QString& text) {
-        auto* box = Find<QLineEdit>(w.form, name);
+        FIND(box, QLineEdit, w.form, name);
         Reveal(box);
         box->selectAll();
         QTest::keyClicks(box, text);
     };
-    const auto click = [&](const char* name) { ClickIndicator(Find<QAbstractButton>(w.form, name)); };
+    const auto click = [&](const char* name) {
+        FIND(button, QAbstractButton, w.form, name);
+        ClickIndicator(button);
+    };
+    // Sets a text that the user cannot type, as the pickers, steppers and colour dialogs would.
+    const auto put = [&](const QString& name, const QString& text) {
+        FIND(control, QWidget, w.form, name);
+        control->setProperty("text", text);
+    };
+    const auto addItems = [&](const char* name, const QStringList& items) {
+        FIND(list, QListWidget, w.form, name);
+        list->addItems(items);
+    };
 
     type("Text1", map);
     type("Text9", maps);
     // What the pickers, steppers and colour dialogs would put into the hidden label and read-only boxes.
-    Find<QLabel>(w.form, "Label33")->setText("mymap");
+    put("Label33", "mymap");
     click("Check1(2)");
     click("Option1(2)");
     click("Option2(1)");
-    Find<QLineEdit>(w.form, "Text2")->setText("2");
+    put("Text2", "2");
     click("Option3(2)");
     click("Check2(4)");
     click("Option7(4)");
     type("Text11", hulls);
     type("Text12", f.path(QStringLiteral("missing.txt")));
     type("Text15", "mywads");
-    Find<QListWidget>(w.form, "List1")->addItems({"halflife.wad", "my textures.wad"});
-    Find<QListWidget>(w.form, "List2")->addItems({"C:\\wads\\halflife.wad", "D:\\my wads\\my textures.wad"});
+    addItems("List1", {"halflife.wad", "my textures.wad"});
+    addItems("List2", {"C:\\wads\\halflife.wad", "D:\\my wads\\my textures.wad"});
     click("Option9(1)");
-    Find<QLineEdit>(w.form, "Text16")->setText("2048");
+    put("Text16", "2048");
     click("Check4");
     click("Option13(1)");
     click("Option14(1)");
@@ -263,13 +281,14 @@ void TestForm1Compile::compileSecondExample()
     click("Option26(1)");
     const QStringList ambient = {"0.1", "0.2", "0.3"};
     for (int i = 0; i < 3; ++i)
-        Find<QLineEdit>(w.form, QStringLiteral("Text31(%1)").arg(i))->setText(ambient[i]);
+        put(QStringLiteral("Text31(%1)").arg(i), ambient[i]);
     click("Option31(1)");
     const QStringList soft = {"255", "128", "0"};
     for (int i = 0; i < 3; ++i)
-        Find<QLineEdit>(w.form, QStringLiteral("Text36(%1)").arg(i))->setText(soft[i]);
+        put(QStringLiteral("Text36(%1)").arg(i), soft[i]);
 
-    QTest::mouseClick(Find<QPushButton>(w.form, "Command1"), Qt::LeftButton);
+    FIND(compile, QPushButton, w.form, "Command1");
+    QTest::mouseClick(compile, Qt::LeftButton);
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     QCOMPARE(f.launcher.launched.size(), 1);
     QCOMPARE(
@@ -293,17 +312,23 @@ void TestForm1Compile::runMap()
     const QString maps = f.makeFolder(QStringLiteral("HL/cstrike/maps"));
     f.writeFile(QStringLiteral("HL/cstrike/maps/de_test.bsp"));
     ShowWindow(w.form);
+    FIND(runButton, QPushButton, w.form, "Command21");
+    FIND(gamePath, QLineEdit, w.form, "Text6");
+    FIND(output, QLineEdit, w.form, "Text9");
+    FIND(source, QLineEdit, w.form, "Text1");
+    FIND(mapName, QLabel, w.form, "Label33");
+    FIND(parameters, QLineEdit, w.form, "Text5");
 
     // Without a game nothing starts and the first message shows.
-    QTest::mouseClick(Find<QPushButton>(w.form, "Command21"), Qt::LeftButton);
+    QTest::mouseClick(runButton, Qt::LeftButton);
     QCOMPARE(f.messages.shown, QStringList{QString::fromLatin1(kNoGameMessage)});
     QVERIFY(f.launcher.launched.isEmpty());
 
-    QTest::keyClicks(Find<QLineEdit>(w.form, "Text6"), game);
-    QTest::keyClicks(Find<QLineEdit>(w.form, "Text9"), maps);
-    QTest::keyClicks(Find<QLineEdit>(w.form, "Text1"), QStringLiteral("D:\\mapping\\de_test.map"));
-    Find<QLabel>(w.form, "Label33")->setText("de_test");
-    QTest::mouseClick(Find<QPushButton>(w.form, "Command21"), Qt::LeftButton);
+    QTest::keyClicks(gamePath, game);
+    QTest::keyClicks(output, maps);
+    QTest::keyClicks(source, QStringLiteral("D:\\mapping\\de_test.map"));
+    mapName->setText("de_test");
+    QTest::mouseClick(runButton, Qt::LeftButton);
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.launcher.launched.size(), 1);
     const LaunchRequest& run = f.launcher.launched.first();
@@ -312,8 +337,8 @@ void TestForm1Compile::runMap()
     QCOMPARE(run.style, WindowStyle::MinimisedWithFocus);
 
     // The parameters are read at the press too.
-    Find<QLineEdit>(w.form, "Text5")->setText("-dev");
-    QTest::mouseClick(Find<QPushButton>(w.form, "Command21"), Qt::LeftButton);
+    parameters->setText("-dev");
+    QTest::mouseClick(runButton, Qt::LeftButton);
     QCOMPARE(f.launcher.launched.last().arguments, (QStringList{"+map", "de_test", "-dev"}));
 }
 
@@ -350,10 +375,11 @@ void TestForm1Compile::keysFromAnyTab()
     ShowWindow(w.form);
     w.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
-    QVERIFY(Find<QPushButton>(w.form, button)->toolTip().contains(QKeySequence(key).toString()));
+    FIND(pressed, QPushButton, w.form, button);
+    QVERIFY(pressed->toolTip().contains(QKeySequence(key).toString()));
 
     for (const char* box : {"Text1", "Text15", "Text50", "Text37", "Text5"}) {
-        auto* typing = Find<QLineEdit>(w.form, QLatin1String(box));
+        FIND(typing, QLineEdit, w.form, QLatin1String(box));
         Reveal(typing);
         typing->setFocus();
         QTest::keyClick(typing, Qt::Key(key));

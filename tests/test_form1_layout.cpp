@@ -436,19 +436,27 @@ void TestForm1Layout::hiddenControlsAndBullets()
     Reveal(paths);
     QVERIFY(!mapName->isVisible());
     QVERIFY(!paths->isVisible());
-    QVERIFY(Find<QListWidget>(w.form, "List1")->isVisible());
+    FIND(list1, QListWidget, w.form, "List1");
+    QVERIFY(list1->isVisible());
 
-    for (int i = 0; i < 70; ++i) {
-        FIND(bullet, QWidget, w.form, QStringLiteral("Shape1(%1)").arg(i));
+    // Shape1(0) to Shape1(69) and no other.
+    const QList<QWidget*> bullets = w.form.findChildren<QWidget*>(QRegularExpression("^Shape1\\(\\d+\\)$"));
+    QStringList bulletNames;
+    for (const QWidget* bullet : bullets)
+        bulletNames << bullet->objectName();
+    QStringList expectedNames;
+    for (int i = 0; i < 70; ++i)
+        expectedNames << QStringLiteral("Shape1(%1)").arg(i);
+    bulletNames.sort();
+    expectedNames.sort();
+    QCOMPARE(bulletNames, expectedNames);
+    for (const QWidget* bullet : bullets)
         QCOMPARE(bullet->size(), QSize(9, 9));
-    }
-    QVERIFY(!w.form.findChild<QWidget*>(QStringLiteral("Shape1(70)")));
-    const QImage bullet = Find<QWidget>(w.form, "Shape1(0)")->grab().toImage();
-    QCOMPARE(bullet.pixelColor(4, 4), QColor(192, 192, 192));
+    FIND(firstBullet, QWidget, w.form, "Shape1(0)");
+    QCOMPARE(firstBullet->grab().toImage().pixelColor(4, 4), QColor(192, 192, 192));
 
     // One bullet at the left of every check-box line of the options, level with it: not the two "Perform"
     // boxes, nor the box of the presets frame.
-    const QList<QWidget*> bullets = w.form.findChildren<QWidget*>(QRegularExpression("^Shape1\\(\\d+\\)$"));
     for (QCheckBox* box : w.form.findChildren<QCheckBox*>()) {
         const bool expected = box->objectName() != QLatin1String("Check4") &&
                               box->objectName() != QLatin1String("Check5") &&
@@ -490,12 +498,15 @@ void TestForm1Layout::window()
     QCOMPARE(w.form.size(), QSize(885, 653));
     const QPoint centre = w.form.screen()->availableGeometry().center();
     QVERIFY2((w.form.frameGeometry().center() - centre).manhattanLength() <= 2, "centred on the screen");
-    QCOMPARE(Find<QTabWidget>(w.form, "SSTab1")->currentIndex(), 0);
+    FIND(tabs, QTabWidget, w.form, "SSTab1");
+    FIND(firstOnPage1, QCheckBox, w.form, "Check6(0)");
+    FIND(onPage2, QLineEdit, w.form, "Text50");
+    QCOMPARE(tabs->currentIndex(), 0);
 
     // The first visit to RAD shows its first page.
-    Find<QTabWidget>(w.form, "SSTab1")->setCurrentIndex(4);
-    QVERIFY(Find<QCheckBox>(w.form, "Check6(0)")->isVisible());
-    QVERIFY(!Find<QLineEdit>(w.form, "Text50")->isVisible());
+    tabs->setCurrentIndex(4);
+    QVERIFY(firstOnPage1->isVisible());
+    QVERIFY(!onPage2->isVisible());
 
     // One font throughout.
     for (QWidget* child : w.form.findChildren<QWidget*>()) {
@@ -511,9 +522,12 @@ void TestForm1Layout::everyWindowTakesTheWindowsFont()
     ShowWindow(w.form);
     const QFont font = w.form.font();
     QList<QWidget*> windows;
-    Find<QPushButton>(w.form, "Command4")->click();
-    OpenForm4(w.form, {Find<QLineEdit>(w.form, "Text31(0)"), Find<QLineEdit>(w.form, "Text31(1)"),
-                       Find<QLineEdit>(w.form, "Text31(2)")});
+    FIND(pickFolder, QPushButton, w.form, "Command4");
+    FIND(ambient0, QLineEdit, w.form, "Text31(0)");
+    FIND(ambient1, QLineEdit, w.form, "Text31(1)");
+    FIND(ambient2, QLineEdit, w.form, "Text31(2)");
+    pickFolder->click();
+    OpenForm4(w.form, {ambient0, ambient1, ambient2});
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->isVisible() && top != &w.form)
             windows << top;

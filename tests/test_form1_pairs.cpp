@@ -131,20 +131,24 @@ void TestForm1Pairs::pairStates()
     }
 
     QStringList texts;
-    for (const QString& name : boxes)
-        texts << Find<QLineEdit>(w.form, name)->text();
+    for (const QString& name : boxes) {
+        FIND(box, QLineEdit, w.form, name);
+        texts << box->text();
+    }
     const bool typed = kind == QLatin1String("typed") || kind == QLatin1String("typed and stepped");
     const auto expectState = [&](bool isCustom) {
         QCOMPARE(custom->isChecked(), isCustom);
         QCOMPARE(standard->isChecked(), !isCustom);
         for (int i = 0; i < boxes.size(); ++i) {
-            auto* box = Find<QLineEdit>(w.form, boxes[i]);
+            FIND(box, QLineEdit, w.form, boxes[i]);
             QVERIFY2(box->isEnabled() == isCustom, qPrintable(boxes[i]));
             QVERIFY2(box->isReadOnly() == !(isCustom && typed), qPrintable(boxes[i]));
             QCOMPARE(box->text(), texts[i]); // the rule changes no text
         }
-        for (const QString& name : buttons)
-            QVERIFY2(Find<QPushButton>(w.form, name)->isEnabled() == isCustom, qPrintable(name));
+        for (const QString& name : buttons) {
+            FIND(button, QPushButton, w.form, name);
+            QVERIFY2(button->isEnabled() == isCustom, qPrintable(name));
+        }
     };
 
     // Default at start, then Custom, Default and Custom again as the user moves the selection.
@@ -225,8 +229,10 @@ void TestForm1Pairs::reselectingChangesNothing()
     QVERIFY(box->isEnabled());
     QVERIFY(!box->isReadOnly());
     // Other pairs keep their own state.
-    QVERIFY(!Find<QLineEdit>(w.form, "Text28")->isEnabled());
-    QVERIFY(Find<QRadioButton>(w.form, "Option23(0)")->isChecked());
+    FIND(texChop, QLineEdit, w.form, "Text28");
+    FIND(texChopDefault, QRadioButton, w.form, "Option23(0)");
+    QVERIFY(!texChop->isEnabled());
+    QVERIFY(texChopDefault->isChecked());
 }
 
 void TestForm1Pairs::performVisLeavesVisUsable()
@@ -241,9 +247,11 @@ void TestForm1Pairs::performVisLeavesVisUsable()
         FIND(option, QRadioButton, w.form, name);
         QVERIFY2(option->isEnabled(), name);
     }
-    ClickIndicator(Find<QRadioButton>(w.form, "Option11(2)"));
-    QVERIFY(Find<QRadioButton>(w.form, "Option11(2)")->isChecked());
-    ClickIndicator(Find<QRadioButton>(w.form, "Option12(1)"));
+    FIND(fullVis, QRadioButton, w.form, "Option11(2)");
+    FIND(distanceCustom, QRadioButton, w.form, "Option12(1)");
+    ClickIndicator(fullVis);
+    QVERIFY(fullVis->isChecked());
+    ClickIndicator(distanceCustom);
     FIND(distance, QLineEdit, w.form, "Text18");
     QVERIFY(distance->isEnabled());
     QTest::keyClicks(distance, "0");
@@ -259,8 +267,10 @@ void TestForm1Pairs::performVisLeavesVisUsable()
     // Perform Rad likewise.
     FIND(performRad, QCheckBox, w.form, "Check5");
     ClickIndicator(performRad);
-    QVERIFY(Find<QRadioButton>(w.form, "Option13(1)")->isEnabled());
-    QVERIFY(Find<QCheckBox>(w.form, "Check6(0)")->isEnabled());
+    FIND(radQuality, QRadioButton, w.form, "Option13(1)");
+    FIND(radFlag, QCheckBox, w.form, "Check6(0)");
+    QVERIFY(radQuality->isEnabled());
+    QVERIFY(radFlag->isEnabled());
     QCOMPARE(ComposeToolLines(w.form.settings()).RadLine, QString());
 }
 

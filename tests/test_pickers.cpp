@@ -251,8 +251,8 @@ void TestPickers::dropOnTheWindow()
     const QString mapFolder = m_fixture->makeFolder("map folder");
     QLineEdit* mapFolderBox = m_form->fields().box(&CompileSettings::MapFilesFolder);
     mapFolderBox->setText(mapFolder);
-    auto* source = control<QLineEdit>("Text1");
-    auto* name = control<QLabel>("Label33");
+    FIND(source, QLineEdit, *m_form, "Text1");
+    FIND(name, QLabel, *m_form, "Label33");
     source->setText("before");
 
     QMimeData data;
@@ -314,8 +314,10 @@ void TestPickers::initialFolder()
     QFETCH(QStringList, buttons);
     QFETCH(QStringList, expected);
 
-    control<QLineEdit>("Text7")->setText(mapFolder);
-    control<QLineEdit>("Text8")->setText(wadFolder);
+    FIND(mapFolderBox, QLineEdit, *m_form, "Text7");
+    FIND(wadFolderBox, QLineEdit, *m_form, "Text8");
+    mapFolderBox->setText(mapFolder);
+    wadFolderBox->setText(wadFolder);
     for (const QString& button : buttons)
         click(button); // every dialog cancelled
     QStringList folders;
@@ -503,8 +505,10 @@ void TestPickers::folderPickerOk()
     const QString start = m_fixture->makeFolder("start here");
     QVERIFY(QDir::setCurrent(start));
     QStringList boxes{"Text7", "Text8", "Text9"};
-    for (const QString& name : boxes)
-        control<QLineEdit>(name)->setText("before");
+    for (const QString& name : boxes) {
+        FIND(folderBox, QLineEdit, *m_form, name);
+        folderBox->setText("before");
+    }
 
     m_form->show();
     click(opener);
@@ -524,8 +528,10 @@ void TestPickers::folderPickerOk()
     ok->click();
     QVERIFY(m_form->isEnabled());
     QTRY_VERIFY(picker.isNull());
-    for (const QString& name : boxes)
-        QCOMPARE(control<QLineEdit>(name)->text(), name == box ? start : QStringLiteral("before"));
+    for (const QString& name : boxes) {
+        FIND(folderBox, QLineEdit, *m_form, name);
+        QCOMPARE(folderBox->text(), name == box ? start : QStringLiteral("before"));
+    }
 }
 
 namespace {
@@ -648,8 +654,9 @@ void TestPickers::folderPickerAnswer()
                          : m_fixture->path(answer);
     QCOMPARE(picker->currentPath(), expected);
     FIND(ok, QAbstractButton, *picker, "Command1");
+    FIND(wadFolder, QLineEdit, *m_form, "Text8");
     ok->click();
-    QCOMPARE(control<QLineEdit>("Text8")->text(), expected);
+    QCOMPARE(wadFolder->text(), expected);
 }
 
 void TestPickers::folderPickerMoved()
@@ -661,8 +668,9 @@ void TestPickers::folderPickerMoved()
     QVERIFY(picker);
     picker->setCurrentPath(chosen);
     FIND(ok, QAbstractButton, *picker, "Command1");
+    FIND(wadFolder, QLineEdit, *m_form, "Text8");
     ok->click();
-    QCOMPARE(control<QLineEdit>("Text8")->text(), chosen);
+    QCOMPARE(wadFolder->text(), chosen);
 
     // A second opening starts afresh at the current folder, not at the box's folder.
     click("Command5");
@@ -671,7 +679,7 @@ void TestPickers::folderPickerMoved()
     QCOMPARE(picker->currentPath(), m_fixture->path("start"));
     FIND(cancel, QAbstractButton, *picker, "Command2");
     cancel->click();
-    QCOMPARE(control<QLineEdit>("Text8")->text(), chosen);
+    QCOMPARE(wadFolder->text(), chosen);
 }
 
 void TestPickers::folderPickerDismissed_data()
@@ -687,7 +695,7 @@ void TestPickers::folderPickerDismissed()
 {
     QFETCH(QString, how);
 
-    auto* box = control<QLineEdit>("Text8");
+    FIND(box, QLineEdit, *m_form, "Text8");
     box->setText("kept");
     m_form->show();
     click("Command5");
@@ -702,7 +710,8 @@ void TestPickers::folderPickerDismissed()
     } else if (how == "escape") {
         QTest::keyClick(picker, Qt::Key_Escape);
     } else if (how == "escape in list") {
-        QTest::keyClick(test::Find<QTreeView>(*picker, "Dir1"), Qt::Key_Escape);
+        FIND(folders, QTreeView, *picker, "Dir1");
+        QTest::keyClick(folders, Qt::Key_Escape);
     } else {
         QVERIFY(picker->close());
     }
@@ -753,7 +762,8 @@ void TestPickers::editorButtons()
 
     m_fixture->writeFile("my cfg/hulls.txt");
     const QString file = QDir::toNativeSeparators(m_fixture->inFolder(text));
-    control<QLineEdit>(box)->setText(file);
+    FIND(fileBox, QLineEdit, *m_form, box);
+    fileBox->setText(file);
     click(button);
 
     QCOMPARE(m_fixture->launcher.launched.size(), starts ? 1 : 0);
@@ -771,7 +781,8 @@ void TestPickers::editorButtons()
 void TestPickers::editorLaunchFailureIsShown()
 {
     m_fixture->launcher.fail = true;
-    control<QLineEdit>("Text11")->setText(m_fixture->writeFile("hulls.txt"));
+    FIND(hullFile, QLineEdit, *m_form, "Text11");
+    hullFile->setText(m_fixture->writeFile("hulls.txt"));
     click("Command26");
     QCOMPARE(m_fixture->messages.shown.size(), 1);
     QVERIFY(m_fixture->messages.shown[0].contains("notepad"));

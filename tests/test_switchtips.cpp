@@ -68,7 +68,6 @@ struct Window
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
     bool answered() const { return !form->installedTools().asking(); }
-    QTabWidget* tabs() const { return form->findChild<QTabWidget*>(QStringLiteral("SSTab1")); }
 };
 
 } // namespace
@@ -118,9 +117,10 @@ void TestSwitchTips::tooltipsMatchTheLines()
         if (qobject_cast<QCheckBox*>(control))
             button->click(); // back as it was
     }
-    QCOMPARE(form.findChild<QCheckBox*>("Check6(4)")->toolTip(), QStringLiteral("hlrad: -nodiffuse"));
-    QCOMPARE(form.findChild<QAbstractButton*>("Option3(3)")->toolTip(),
-             QStringLiteral("hlcsg, hlbsp, hlvis, hlrad: -dev 3"));
+    FIND(nodiffuse, QCheckBox, form, "Check6(4)");
+    QCOMPARE(nodiffuse->toolTip(), QStringLiteral("hlrad: -nodiffuse"));
+    FIND(developer, QAbstractButton, form, "Option3(3)");
+    QCOMPARE(developer->toolTip(), QStringLiteral("hlcsg, hlbsp, hlvis, hlrad: -dev 3"));
 }
 
 void TestSwitchTips::marks_data()
@@ -174,13 +174,14 @@ void TestSwitchTips::marks()
     }
 
     w.open(3000); // each start of a tool; a loaded machine can take a second for one
-    QList<QTabWidget*> allTabs{w.tabs()};
-    allTabs << w.tabs()->findChildren<QTabWidget*>();
+    FIND(mainTabs, QTabWidget, *w.form, "SSTab1");
+    QList<QTabWidget*> allTabs{mainTabs};
+    allTabs << mainTabs->findChildren<QTabWidget*>();
     QList<QRect> pagePlaces;
     for (QTabWidget* tabs : allTabs)
         pagePlaces << tabs->currentWidget()->geometry();
     // The window answers while the tools are asked.
-    auto* nodiffuse = w.form->findChild<QCheckBox*>("Check6(4)");
+    FIND(nodiffuse, QCheckBox, *w.form, "Check6(4)");
     nodiffuse->click();
     QVERIFY(nodiffuse->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(w.answered(), 10000);
@@ -217,8 +218,8 @@ void TestSwitchTips::marks()
         }
     }
     QCOMPARE(pages, markedPages);
-    QCOMPARE(w.tabs()->tabToolTip(4), radTab.arg(f.services.programFolder));
-    QCOMPARE(w.tabs()->tabToolTip(1), "hlcsg " + vbc::test::kStandInBuild);
+    QCOMPARE(mainTabs->tabToolTip(4), radTab.arg(f.services.programFolder));
+    QCOMPARE(mainTabs->tabToolTip(1), "hlcsg " + vbc::test::kStandInBuild);
 }
 
 // The default that the installed tool's usage gives shows in the tooltips of its row, on both buttons.
@@ -229,11 +230,14 @@ void TestSwitchTips::defaults()
         makeExecutable(w.fixture.writeFile(ToolName(tool) + ".exe", standIn(tool)));
     w.open();
     QTRY_VERIFY_WITH_TIMEOUT(w.answered(), 10000);
-    QTRY_COMPARE(w.form->findChild<QAbstractButton*>("Option14(1)")->toolTip(),
+    FIND(bounceCustom, QAbstractButton, *w.form, "Option14(1)");
+    FIND(bounceDefault, QAbstractButton, *w.form, "Option14(0)");
+    FIND(chopCustom, QAbstractButton, *w.form, "Option15(1)");
+    QTRY_COMPARE(bounceCustom->toolTip(),
                  QStringLiteral("hlrad: -bounce\nDefault of the hlrad in the program folder: 8"));
-    QCOMPARE(w.form->findChild<QAbstractButton*>("Option14(0)")->toolTip(),
+    QCOMPARE(bounceDefault->toolTip(),
              QStringLiteral("hlrad: no switch\nDefault of the hlrad in the program folder: 8"));
-    QCOMPARE(w.form->findChild<QAbstractButton*>("Option15(1)")->toolTip(), QStringLiteral("hlrad: -chop"));
+    QCOMPARE(chopCustom->toolTip(), QStringLiteral("hlrad: -chop"));
 }
 
 // A tool set dropped into the program folder is asked again at the next "Compile !".
@@ -245,16 +249,18 @@ void TestSwitchTips::marksFollowANewToolSet()
         makeExecutable(f.writeFile(ToolName(tool) + ".exe", standIn(tool)));
     w.open();
     QTRY_VERIFY_WITH_TIMEOUT(w.answered(), 10000);
-    auto* sparse = w.form->findChild<QCheckBox*>("Check6(12)");
+    FIND(sparse, QCheckBox, *w.form, "Check6(12)");
+    FIND(compile, QPushButton, *w.form, "Command1");
+    FIND(mainTabs, QTabWidget, *w.form, "SSTab1");
     QVERIFY(!marked(sparse));
 
     makeExecutable(f.writeFile("hlrad.exe", standIn(Tool::Rad, {"-sparse"}, {"-sparse"}, "v6.1 test build")));
-    w.form->findChild<QPushButton*>("Command1")->click();
+    compile->click();
     QTRY_VERIFY_WITH_TIMEOUT(marked(sparse), 10000);
-    QCOMPARE(w.tabs()->tabToolTip(4).section(u'\n', 0, 0), QStringLiteral("hlrad v6.1 test build"));
+    QCOMPARE(mainTabs->tabToolTip(4).section(u'\n', 0, 0), QStringLiteral("hlrad v6.1 test build"));
 
     QFile::remove(f.path("hlrad.exe"));
-    w.form->findChild<QPushButton*>("Command1")->click();
+    compile->click();
     QTRY_VERIFY_WITH_TIMEOUT(!marked(sparse), 10000);
 }
 

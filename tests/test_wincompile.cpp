@@ -333,19 +333,25 @@ void TestWinCompile::compileAndRunFromTheWindow()
     Form1 form(w.services);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const auto field = [&form](const char* name) { return form.findChild<QLineEdit*>(QLatin1String(name)); };
-    field("Text1")->setText(w.sourceMap);
-    form.findChild<QLabel*>(QStringLiteral("Label33"))->setText(mapName);
-    field("Text9")->setText(w.outputFolder);
-    field("Text6")->setText(game);
-    field("Text5")->setText(QStringLiteral("-console -game valve"));
+    FIND(sourceMap, QLineEdit, form, "Text1");
+    FIND(mapLabel, QLabel, form, "Label33");
+    FIND(outputFolder, QLineEdit, form, "Text9");
+    FIND(gamePath, QLineEdit, form, "Text6");
+    FIND(gameParameters, QLineEdit, form, "Text5");
+    FIND(compile, QAbstractButton, form, "Command1");
+    FIND(runMap, QAbstractButton, form, "Command21");
+    sourceMap->setText(w.sourceMap);
+    mapLabel->setText(mapName);
+    outputFolder->setText(w.outputFolder);
+    gamePath->setText(game);
+    gameParameters->setText(QStringLiteral("-console -game valve"));
 
-    form.findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    compile->click();
     QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
     QTRY_COMPARE_WITH_TIMEOUT(vbc::test::readAll(w.compiled(mapName)), QByteArray("bsp"), kToolTimeout);
     QCOMPARE(w.tool("hlcsg").arguments.last(), mapName + QStringLiteral(".map"));
 
-    form.findChild<QAbstractButton*>(QStringLiteral("Command21"))->click();
+    runMap->click();
     QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
     const QString gameLog = JoinPath(gameFolder, QStringLiteral("hl.log"));
     QTRY_VERIFY_WITH_TIMEOUT(!readRecord(gameLog).folder.isEmpty(), kToolTimeout);

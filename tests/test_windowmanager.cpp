@@ -82,13 +82,16 @@ QWidget* Open(Opened which, vbc::Form1& form)
     case Opened::Form1:
         return &form;
     case Opened::Form2:
-        Find<QPushButton>(form, QStringLiteral("Command4"))->click();
+        if (auto* opener = Find<QPushButton>(form, QStringLiteral("Command4")))
+            opener->click();
         return topLevel("Form2");
     case Opened::Form4:
-        vbc::OpenForm4(form, boxes("Text31"));
+        if (const QList<QLineEdit*> found = boxes("Text31"); !found.contains(nullptr))
+            vbc::OpenForm4(form, found);
         return topLevel("Form4");
     case Opened::Form5:
-        vbc::OpenForm5(form, QStringLiteral("0"), boxes("Text32"));
+        if (const QList<QLineEdit*> found = boxes("Text32"); !found.contains(nullptr))
+            vbc::OpenForm5(form, QStringLiteral("0"), found);
         return topLevel("Form5");
     case Opened::Form6: {
         auto* credits = new vbc::Form6;
