@@ -24,5 +24,5 @@ int main(int argc, char* argv[])
     }
     // The whole script is read first: a compile started meanwhile rewrites the file, not this run.
     vbc::ScriptConsole console;
-    return console.Run(vbc::ReadTextLines(script));
+    return console.run(vbc::ReadTextLines(script));
 }

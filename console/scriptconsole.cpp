@@ -382,7 +382,7 @@ private:
 
 } // namespace
 
-int ScriptConsole::Run(const QStringList& lines)
+int ScriptConsole::run(const QStringList& lines)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Flow flow = runLine(lines.at(i));

@@ -18,7 +18,7 @@ class ScriptConsole
 {
 public:
     // Gives the status the interpreter ends with: that of the last command that set one.
-    int Run(const QStringList& lines);
+    int run(const QStringList& lines);
 
 private:
     enum class Flow { Next, Jump, End };

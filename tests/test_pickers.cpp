@@ -106,7 +106,7 @@ void TestPickers::init()
     m_form = std::make_unique<Form1>(m_fixture->services);
     m_answers.clear();
     m_shown.clear();
-    FileDialog::SetAnswerer([this](const FileDialog& dialog) {
+    FileDialog::setAnswerer([this](const FileDialog& dialog) {
         m_shown << Showing{dialog.initialFolder(), dialog.filter()};
         return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
     });
@@ -114,7 +114,7 @@ void TestPickers::init()
 
 void TestPickers::cleanup()
 {
-    FileDialog::SetAnswerer(nullptr);
+    FileDialog::setAnswerer(nullptr);
     m_form.reset();
     m_fixture.reset();
     QDir::setCurrent(m_startFolder);
@@ -378,7 +378,7 @@ void TestPickers::realDialog()
     QSKIP("the native Windows file dialog cannot be answered from the test");
 #endif
 
-    FileDialog::SetAnswerer(nullptr);
+    FileDialog::setAnswerer(nullptr);
     const QString folder = m_fixture->makeFolder("maps");
     const QString file = m_fixture->writeFile("maps/de_real.map");
     FileDialog dialog;
@@ -400,7 +400,7 @@ void TestPickers::realDialog()
         shown->selectFile(file);
         static_cast<QDialog*>(shown)->accept();
     });
-    dialog.ShowOpen(m_form.get());
+    dialog.showOpen(m_form.get());
 
     QCOMPARE(filters, QStringList{"Map File(*.map)"});
     QCOMPARE(directory, folder);

@@ -29,8 +29,8 @@ double boxNumber(const QList<QLineEdit*>& boxes, int index)
 void showDialog(ColourWindow& dialog, QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>& boxes)
 {
     dialog.show();
-    dialog.SetColourTarget(tag);
-    dialog.SetTargetBoxes(boxes);
+    dialog.setColourTarget(tag);
+    dialog.setTargetBoxes(boxes);
     mainWindow.setEnabled(false);
 }
 
@@ -39,7 +39,7 @@ void showDialog(ColourWindow& dialog, QWidget& mainWindow, const QString& tag, c
 void OpenForm4(QWidget& mainWindow, const QList<QLineEdit*>& boxes)
 {
     auto* dialog = createDialog<Form4>(mainWindow);
-    dialog->DoIntensities(boxNumber(boxes, 0), boxNumber(boxes, 1), boxNumber(boxes, 2));
+    dialog->doIntensities(boxNumber(boxes, 0), boxNumber(boxes, 1), boxNumber(boxes, 2));
     showDialog(*dialog, mainWindow, QStringLiteral("0"), boxes);
 }
 
@@ -64,7 +64,7 @@ void InstallColourDialogs(QWidget& mainWindow, const QList<FormFields::Pair>& pa
                              [&mainWindow, boxes]() { OpenForm4(mainWindow, boxes); });
             continue;
         }
-        const ColourRow* row = Form5::RowOf(pair.field);
+        const ColourRow* row = Form5::rowOf(pair.field);
         if (!row)
             TableFault(pair.entry->group, "a colour row without a tag");
         const QString tag = QLatin1String(row->tag);

@@ -105,7 +105,7 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
     ok->setObjectName(QStringLiteral("Command1"));
     PlaceInTwips(*ok, layout.ok);
     connect(ok, &QPushButton::clicked, this, [this]() {
-        WriteBack();
+        writeBack();
         close();
     });
 
@@ -114,32 +114,32 @@ ColourWindow::ColourWindow(QWidget& mainWindow, const ColourLayout& layout)
     CentreOnScreen(*this, mainWindow.screen());
 }
 
-void ColourWindow::SetColourTarget(const QString& tag)
+void ColourWindow::setColourTarget(const QString& tag)
 {
     m_tag->setText(tag);
 }
 
-QString ColourWindow::ColourTarget() const
+QString ColourWindow::colourTarget() const
 {
     return m_tag->text();
 }
 
-void ColourWindow::SetTargetBoxes(const QList<QLineEdit*>& boxes)
+void ColourWindow::setTargetBoxes(const QList<QLineEdit*>& boxes)
 {
     m_targets.clear();
     for (QLineEdit* box : boxes)
         m_targets << box;
 }
 
-void ColourWindow::WriteValues()
+void ColourWindow::writeValues()
 {
     for (int i = 0; i < 3 && i < m_targets.size(); ++i) {
         if (m_targets[i])
-            m_targets[i]->setText(Value(i)->text());
+            m_targets[i]->setText(value(i)->text());
     }
 }
 
-void ColourWindow::SetPosition(int index, int position)
+void ColourWindow::setPosition(int index, int position)
 {
     QSlider& slider = *m_sliders[index];
     const int bounded = qBound(slider.minimum(), position, slider.maximum());

@@ -40,27 +40,27 @@ public:
     // Brings the value label and swatch of slider `index` up to date with its position.
     virtual void dotheproc(qint16 index) = 0;
 
-    void SetColourTarget(const QString& tag);
-    QString ColourTarget() const;
+    void setColourTarget(const QString& tag);
+    QString colourTarget() const;
     // The main window's boxes that "Ok" writes into.
-    void SetTargetBoxes(const QList<QLineEdit*>& boxes);
+    void setTargetBoxes(const QList<QLineEdit*>& boxes);
 
 protected:
     ColourWindow(QWidget& mainWindow, const ColourLayout& layout);
 
     // Writes the value labels into the main window's boxes that the tag names; "Ok" only.
-    virtual void WriteBack() = 0;
+    virtual void writeBack() = 0;
 
     // Sets a slider, running dotheproc even when the position does not change, so the value label and
     // swatch always agree with the slider once it is set.
-    void SetPosition(int index, int position);
+    void setPosition(int index, int position);
 
-    QLabel* Letter(int index) const { return m_letters[index]; }
-    QSlider* Slider(int index) const { return m_sliders[index]; }
-    QLabel* Value(int index) const { return m_values[index]; }
-    QLabel* Tag() const { return m_tag; }
+    QLabel* letter(int index) const { return m_letters[index]; }
+    QSlider* slider(int index) const { return m_sliders[index]; }
+    QLabel* value(int index) const { return m_values[index]; }
+    QLabel* tag() const { return m_tag; }
     // Writes the value labels into the target boxes, red, green, blue.
-    void WriteValues();
+    void writeValues();
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -34,17 +34,17 @@ FileDialog::FileDialog(QObject* parent) : QObject(parent)
     setObjectName(QStringLiteral("CM"));
 }
 
-void FileDialog::SetAnswerer(Answerer answer)
+void FileDialog::setAnswerer(Answerer answer)
 {
     answerer() = std::move(answer);
 }
 
-void FileDialog::ShowOpen(QWidget* parent)
+void FileDialog::showOpen(QWidget* parent)
 {
-    Choose(answerer() ? answerer()(*this) : chooseWithDialog(*this, parent));
+    choose(answerer() ? answerer()(*this) : chooseWithDialog(*this, parent));
 }
 
-void FileDialog::Choose(const QString& chosen)
+void FileDialog::choose(const QString& chosen)
 {
     m_fileName = chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
     if (!m_fileName.isEmpty())

@@ -30,14 +30,14 @@ public:
 
     // Shows the dialog modally over the parent and waits; afterwards the file name is empty when the user
     // cancelled, else the chosen path in native form.
-    void ShowOpen(QWidget* parent);
+    void showOpen(QWidget* parent);
     // Takes a file the user chose some other way, such as by dropping it, as if chosen in the dialog.
-    void Choose(const QString& path);
+    void choose(const QString& path);
 
     // Stands in for the user: receives the dialog as it is about to be shown and returns the chosen path,
     // or an empty text to cancel. While set, no real dialog opens.
     using Answerer = std::function<QString(const FileDialog&)>;
-    static void SetAnswerer(Answerer answerer);
+    static void setAnswerer(Answerer answerer);
 
 private:
     QString m_fileName;

@@ -47,7 +47,7 @@ Form4::Form4(QWidget& mainWindow) : ColourWindow(mainWindow, kLayout)
         PlaceInTwips(*swatch, {kLayout.columnLefts[i], kSwatchTop, 375, 255});
         m_swatches[i] = swatch;
     }
-    Tag()->hide();
+    tag()->hide();
     SetColors();
 }
 
@@ -55,7 +55,7 @@ void Form4::SetColors()
 {
     for (int i = 0; i < 3; ++i) {
         SetBackColour(*m_swatches[i], channelColour(i, 255));
-        SetTextColour(*Letter(i), BackColour(*m_swatches[i]));
+        SetTextColour(*letter(i), BackColour(*m_swatches[i]));
     }
 }
 
@@ -64,18 +64,18 @@ void Form4::DoColors(qint16 colr, qint16 colg, qint16 colb)
     const qint16 components[3] = {colr, colg, colb};
     for (int i = 0; i < 3; ++i) {
         const int tenths = static_cast<int>(std::floor(10 * components[i] / 255.0));
-        SetPosition(i, kPositions - tenths);
+        setPosition(i, kPositions - tenths);
     }
 }
 
-void Form4::DoIntensities(double red, double green, double blue)
+void Form4::doIntensities(double red, double green, double blue)
 {
     const double intensities[3] = {red, green, blue};
     for (int i = 0; i < 3; ++i)
-        SetPosition(i, PositionOfIntensity(intensities[i]));
+        setPosition(i, positionOfIntensity(intensities[i]));
 }
 
-int Form4::PositionOfIntensity(double intensity)
+int Form4::positionOfIntensity(double intensity)
 {
     // Bounded before rounding, so that no text can overflow the rounding; a NaN lands on 0.
     const double tenths = qBound(0.0, kPositions * intensity, double(kPositions));
@@ -86,16 +86,16 @@ void Form4::dotheproc(qint16 index)
 {
     if (index < 0 || index > 2)
         return;
-    const int tenths = kPositions - Slider(index)->value();
-    Value(index)->setText(QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10));
+    const int tenths = kPositions - slider(index)->value();
+    value(index)->setText(QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10));
     const int component = RoundToWhole(255 * tenths / 10.0);
     SetBackColour(*m_swatches[index], channelColour(index, component));
 }
 
-void Form4::WriteBack()
+void Form4::writeBack()
 {
-    if (ColourTarget() == QLatin1String("0"))
-        WriteValues();
+    if (colourTarget() == QLatin1String("0"))
+        writeValues();
 }
 
 } // namespace vbc

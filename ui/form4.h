@@ -18,15 +18,15 @@ public:
     void DoColors(qint16 colr, qint16 colg, qint16 colb);
 
     // Sets the sliders from intensities, the scale the Ambient boxes hold, so the dialog opens on them.
-    void DoIntensities(double red, double green, double blue);
+    void doIntensities(double red, double green, double blue);
 
     void dotheproc(qint16 index) override;
 
     // The slider position of an intensity: 10 - 10 x intensity, halves to even, within 0 to 10.
-    static int PositionOfIntensity(double intensity);
+    static int positionOfIntensity(double intensity);
 
 protected:
-    void WriteBack() override;
+    void writeBack() override;
 
 private:
     QLabel* m_swatches[3] = {};

@@ -35,7 +35,7 @@ const QColor kLetterColours[3] = {QColor(255, 0, 0), QColor(0, 192, 0), QColor(0
 
 } // namespace
 
-const QList<ColourRow>& Form5::Rows()
+const QList<ColourRow>& Form5::rows()
 {
     using S = CompileSettings;
     static const QList<ColourRow> rows = {
@@ -45,18 +45,18 @@ const QList<ColourRow>& Form5::Rows()
     return rows;
 }
 
-const ColourRow* Form5::RowOf(CustomValue CompileSettings::*field)
+const ColourRow* Form5::rowOf(CustomValue CompileSettings::*field)
 {
-    for (const ColourRow& row : Rows()) {
+    for (const ColourRow& row : rows()) {
         if (row.field == field)
             return &row;
     }
     return nullptr;
 }
 
-const ColourRow* Form5::RowOfTag(const QString& tag)
+const ColourRow* Form5::rowOfTag(const QString& tag)
 {
-    for (const ColourRow& row : Rows()) {
+    for (const ColourRow& row : rows()) {
         if (tag == QLatin1String(row.tag))
             return &row;
     }
@@ -66,7 +66,7 @@ const ColourRow* Form5::RowOfTag(const QString& tag)
 Form5::Form5(QWidget& mainWindow) : ColourWindow(mainWindow, kLayout)
 {
     for (int i = 0; i < 3; ++i)
-        SetTextColour(*Letter(i), kLetterColours[i]);
+        SetTextColour(*letter(i), kLetterColours[i]);
     m_preview = new QLabel(this);
     m_preview->setObjectName(QStringLiteral("Picture1"));
     PlaceInTwips(*m_preview, {360, 3720, 1575, 375});
@@ -77,24 +77,24 @@ void Form5::DoColors(qint16 colr, qint16 colg, qint16 colb)
 {
     const qint16 components[3] = {colr, colg, colb};
     for (int i = 0; i < 3; ++i)
-        SetPosition(i, kTop - components[i]);
+        setPosition(i, kTop - components[i]);
 }
 
 void Form5::dotheproc(qint16 index)
 {
     if (index < 0 || index > 2)
         return;
-    Value(index)->setText(QString::number(kTop - Slider(index)->value()));
+    value(index)->setText(QString::number(kTop - slider(index)->value()));
     int mixture[3];
     for (int i = 0; i < 3; ++i)
-        mixture[i] = RoundToWhole(TextToNumber(Value(i)->text()));
+        mixture[i] = RoundToWhole(TextToNumber(value(i)->text()));
     SetBackColour(*m_preview, QColor(mixture[0], mixture[1], mixture[2]));
 }
 
-void Form5::WriteBack()
+void Form5::writeBack()
 {
-    if (RowOfTag(ColourTarget()))
-        WriteValues();
+    if (rowOfTag(colourTarget()))
+        writeValues();
 }
 
 } // namespace vbc

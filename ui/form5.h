@@ -21,9 +21,9 @@ class Form5 : public ColourWindow
 public:
     explicit Form5(QWidget& mainWindow);
 
-    static const QList<ColourRow>& Rows();
-    static const ColourRow* RowOf(CustomValue CompileSettings::*field);
-    static const ColourRow* RowOfTag(const QString& tag);
+    static const QList<ColourRow>& rows();
+    static const ColourRow* rowOf(CustomValue CompileSettings::*field);
+    static const ColourRow* rowOfTag(const QString& tag);
 
     // Sets the sliders from components on the 0 to 255 scale.
     void DoColors(qint16 colr, qint16 colg, qint16 colb);
@@ -31,7 +31,7 @@ public:
     void dotheproc(qint16 index) override;
 
 protected:
-    void WriteBack() override;
+    void writeBack() override;
 
 private:
     QLabel* m_preview = nullptr;

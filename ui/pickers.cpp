@@ -61,7 +61,7 @@ bool pickFile(FileDialog& dialog, QWidget& window, const char* filter)
 {
     dialog.setFileName(QString());
     dialog.setFilter(QLatin1String(filter));
-    dialog.ShowOpen(&window);
+    dialog.showOpen(&window);
     return !dialog.fileName().isEmpty();
 }
 
@@ -102,7 +102,7 @@ std::function<void(const QString&)> installFilePicker(const WindowParts& parts, 
     return [&dialog, picker, prepare, take](const QString& map) {
         prepare();
         dialog.setFilter(QLatin1String(picker.filter));
-        dialog.Choose(map);
+        dialog.choose(map);
         take();
     };
 }

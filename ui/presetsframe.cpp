@@ -1,0 +1,221 @@
+#include "presetsframe.h"
+
+#include "presets.h"
+#include "presetsfile.h"
+
+#include <QAbstractButton>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace vbc {
+
+namespace {
+
+PresetQuestions::NameAnswerer& nameAnswerer()
+{
+    static PresetQuestions::NameAnswerer answerer;
+    return answerer;
+}
+
+PresetQuestions::YesNoAnswerer& yesNoAnswerer()
+{
+    static PresetQuestions::YesNoAnswerer answerer;
+    return answerer;
+}
+
+std::optional<QString> askName(QWidget& window, const QString& suggested)
+{
+    if (nameAnswerer())
+        return nameAnswerer()(suggested);
+    bool ok = false;
+    const QString name = QInputDialog::getText(&window, QStringLiteral("Save Preset"),
+                                               QStringLiteral("Save the options of General, CSG, BSP, VIS "
+                                                              "and RAD as the preset:"),
+                                               QLineEdit::Normal, suggested, &ok);
+    return ok ? std::optional<QString>(name) : std::nullopt;
+}
+
+bool askYesNo(QWidget& window, const QString& question)
+{
+    if (yesNoAnswerer())
+        return yesNoAnswerer()(question);
+    return QMessageBox::question(&window, QStringLiteral("Presets"), question) == QMessageBox::Yes;
+}
+
+// The presets as the list shows them, and what is known of the file.
+struct PresetsState
+{
+    PresetsFile file;
+    bool problemsShown = false;
+};
+
+QString quotedName(const QString& name)
+{
+    return QStringLiteral("\"%1\"").arg(name);
+}
+
+void fillList(const FormFields::Presets& frame, const PresetsState& state, const QString& selected)
+{
+    frame.list->clear();
+    for (const auto& [name, values] : BuiltInPresets())
+        frame.list->addItem(name);
+    for (const Preset& preset : state.file.presets) {
+        if (!IsBuiltInPreset(preset.name))
+            frame.list->addItem(preset.name);
+    }
+    const QList<QListWidgetItem*> found = frame.list->findItems(selected, Qt::MatchExactly);
+    frame.list->setCurrentItem(found.isEmpty() ? nullptr : found.constFirst());
+}
+
+const PresetValues* valuesNamed(const PresetsState& state, const QString& name)
+{
+    for (const auto& [builtIn, values] : BuiltInPresets()) {
+        if (builtIn == name)
+            return &values;
+    }
+    for (const Preset& preset : state.file.presets) {
+        if (preset.name == name)
+            return &preset.values;
+    }
+    return nullptr;
+}
+
+// What is wrong in the file is told once, at the first use of the frame.
+void tellFileProblems(const WindowParts& parts, PresetsState& state)
+{
+    if (state.problemsShown || state.file.problems.isEmpty())
+        return;
+    state.problemsShown = true;
+    parts.services.messages.ShowMessage(
+        QStringLiteral("Some lines of %1 were skipped:\n").arg(kPresetsFileName) +
+        state.file.problems.join(u'\n'));
+}
+
+QString selectedName(const FormFields::Presets& frame)
+{
+    const QListWidgetItem* item = frame.list->currentItem();
+    return item ? item->text() : QString();
+}
+
+void load(const WindowParts& parts, PresetsState& state)
+{
+    const FormFields::Presets& frame = parts.fields.presets;
+    tellFileProblems(parts, state);
+    const QString name = selectedName(frame);
+    const PresetValues* values = valuesNamed(state, name);
+    if (!values)
+        return;
+    CompileSettings settings;
+    parts.fields.read(settings);
+    const QStringList skipped = ApplyValues(*values, settings);
+    parts.fields.write(settings);
+    frame.loaded->setText(QStringLiteral("Loaded: ") + name);
+    if (!skipped.isEmpty())
+        parts.services.messages.ShowMessage(
+            QStringLiteral("The preset %1 was loaded without these lines, which this version does not "
+                           "know or cannot use:\n")
+                .arg(quotedName(name)) +
+            skipped.join(u'\n'));
+}
+
+// Reads the file again, so that a change is made to what it holds now; false, with the message told,
+// where saving over it would lose part of it.
+bool refresh(const WindowParts& parts, PresetsState& state)
+{
+    state.file = LoadPresets(parts.services.programFolder);
+    if (state.file.readWhole)
+        return true;
+    parts.services.messages.ShowMessage(
+        QStringLiteral("%1 is too large to be read whole; it was left as it is.").arg(kPresetsFileName));
+    return false;
+}
+
+void write(const WindowParts& parts, PresetsState& state, const QString& selected)
+{
+    QString error;
+    if (!SavePresets(parts.services.programFolder, state.file.presets, &error))
+        parts.services.messages.ShowMessage(QStringLiteral("The presets were not saved: %1").arg(error));
+    state.file = LoadPresets(parts.services.programFolder);
+    fillList(parts.fields.presets, state, selected);
+}
+
+void save(const WindowParts& parts, PresetsState& state)
+{
+    tellFileProblems(parts, state);
+    const QString selected = selectedName(parts.fields.presets);
+    const std::optional<QString> asked =
+        askName(parts.window, IsBuiltInPreset(selected) ? QString() : selected);
+    if (!asked)
+        return;
+    const QString name = asked->trimmed();
+    if (const QString problem = PresetNameProblem(name); !problem.isEmpty()) {
+        parts.services.messages.ShowMessage(problem);
+        return;
+    }
+    if (!refresh(parts, state))
+        return;
+    if (valuesNamed(state, name) &&
+        !askYesNo(parts.window, QStringLiteral("Replace the preset %1?").arg(quotedName(name))))
+        return;
+    CompileSettings settings;
+    parts.fields.read(settings);
+    PutPreset(state.file.presets, name, ValuesOf(settings));
+    write(parts, state, name);
+}
+
+void remove(const WindowParts& parts, PresetsState& state)
+{
+    const QString name = selectedName(parts.fields.presets);
+    if (name.isEmpty())
+        return;
+    if (IsBuiltInPreset(name)) {
+        parts.services.messages.ShowMessage(
+            QStringLiteral("The preset %1 comes with the program and cannot be deleted.")
+                .arg(quotedName(name)));
+        return;
+    }
+    if (!askYesNo(parts.window, QStringLiteral("Delete the preset %1?").arg(quotedName(name))))
+        return;
+    if (!refresh(parts, state))
+        return;
+    RemovePreset(state.file.presets, name);
+    write(parts, state, QString());
+}
+
+} // namespace
+
+void PresetQuestions::setAnswerers(NameAnswerer name, YesNoAnswerer yesNo)
+{
+    nameAnswerer() = std::move(name);
+    yesNoAnswerer() = std::move(yesNo);
+}
+
+void InstallPresets(const WindowParts& parts)
+{
+    const FormFields::Presets& frame = parts.fields.presets;
+    auto state = std::make_shared<PresetsState>();
+    state->file = LoadPresets(parts.services.programFolder);
+    fillList(frame, *state, QString());
+
+    QWidget& window = parts.window;
+    const auto onClick = [&window](QAbstractButton* button, auto action) {
+        QObject::connect(button, &QAbstractButton::clicked, &window, action);
+    };
+    onClick(frame.load, [parts, state]() { load(parts, *state); });
+    onClick(frame.save, [parts, state]() { save(parts, *state); });
+    onClick(frame.remove, [parts, state]() { remove(parts, *state); });
+    QObject::connect(frame.list, &QListWidget::itemDoubleClicked, &window,
+                     [parts, state]() { load(parts, *state); });
+    // "Delete" serves only the presets of the file.
+    QObject::connect(frame.list, &QListWidget::currentTextChanged, &window,
+                     [remove = frame.remove](const QString& name) {
+                         remove->setEnabled(!name.isEmpty() && !IsBuiltInPreset(name));
+                     });
+    frame.remove->setEnabled(false);
+}
+
+} // namespace vbc
