@@ -179,10 +179,11 @@ PresetsFile LoadPresets(const QString& programFolder)
                 current = file.presets.size() - 1;
                 continue;
             }
-            const QString why = IsBuiltInPreset(*name)
-                                    ? QStringLiteral("a preset of the program has that name")
-                                : names.contains(*name) ? QStringLiteral("an earlier preset has that name")
-                                                        : QStringLiteral("a preset needs a name");
+            const QString why =
+                IsBuiltInPreset(*name)      ? QStringLiteral("a preset of the program has that name")
+                : names.contains(*name)     ? QStringLiteral("an earlier preset has that name")
+                : name->trimmed().isEmpty() ? QStringLiteral("a preset needs a name")
+                                            : QStringLiteral("a preset's name must stand on one line");
             problem(index, QStringLiteral("[%1] is not loaded: %2.").arg(*name, why));
             current = -1;
             head.unknownLines << line;

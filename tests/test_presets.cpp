@@ -76,28 +76,25 @@ template <typename Enum> QString shown(Enum value)
 }
 
 // Every option of a preset, written out field by field so that one left out of the presets shows.
-#define VBC_OPTION_FIELDS(X)                                                                                 \
-    X(Chart)                                                                                                 \
-    X(Estimate)                                                                                              \
-    X(Verbose)                                                                                               \
-    X(NoInfo)                                                                                                \
-    X(NoLog) X(Priority) X(DeveloperLevel) X(Threads) X(LightData) X(TexData) X(RunMapAfterCompile)          \
-        X(CsgNoClip) X(NoClipEconomy) X(CsgNoNullTex) X(NoSkyClip) X(NoWadTextures) X(OnlyEnts)              \
-            X(WadAutoDetect) X(BrushUnion) X(ClipType) X(Tiny) X(HullFile) X(NullFile) X(WadCfgFile)         \
-                X(WadConfig) X(WadIncludes) X(LeakOnly) X(NoOpt) X(BspNoClip) X(NoFill) X(BspNoNullTex)      \
-                    X(NoTJunc) X(MaxNodeSize) X(SubDivide) X(PerformVis) X(VisLevel) X(MaxDistance)          \
-                        X(PerformRad) X(Circus) X(CustomShadow) X(Dump) X(Incremental) X(NoDiffuse)          \
-                            X(NoDynBounce) X(NoLerp) X(NoMatrix) X(NoOpaque) X(NoSkyFix) X(NoSpotPoints)     \
-                                X(RGBTransfers) X(Sparse) X(NoTexScale) X(RadQuality) X(Bounce) X(Chop)      \
-                                    X(DLight) X(DScale) X(Fade) X(FallOff) X(Gamma) X(MaxLight) X(Scale)     \
-                                        X(TexChop) X(Sky) X(Smooth) X(Ambient) X(ColourGamma)                \
-                                            X(ColourJitter) X(ColourScale) X(Jitter) X(SoftLight) X(Coring)  \
-                                                X(LightsFile)
+// clang-format off
+#define VBC_OPTION_FIELDS(X) \
+    X(Chart) X(Estimate) X(Verbose) X(NoInfo) X(NoLog) X(Priority) X(DeveloperLevel) X(Threads) X(LightData) \
+    X(TexData) X(RunMapAfterCompile) \
+    X(CsgNoClip) X(NoClipEconomy) X(CsgNoNullTex) X(NoSkyClip) X(NoWadTextures) X(OnlyEnts) X(WadAutoDetect) \
+    X(BrushUnion) X(ClipType) X(Tiny) X(HullFile) X(NullFile) X(WadCfgFile) X(WadConfig) X(WadIncludes) \
+    X(LeakOnly) X(NoOpt) X(BspNoClip) X(NoFill) X(BspNoNullTex) X(NoTJunc) X(MaxNodeSize) X(SubDivide) \
+    X(PerformVis) X(VisLevel) X(MaxDistance) \
+    X(PerformRad) X(Circus) X(CustomShadow) X(Dump) X(Incremental) X(NoDiffuse) X(NoDynBounce) X(NoLerp) \
+    X(NoMatrix) X(NoOpaque) X(NoSkyFix) X(NoSpotPoints) X(RGBTransfers) X(Sparse) X(NoTexScale) X(RadQuality) \
+    X(Bounce) X(Chop) X(DLight) X(DScale) X(Fade) X(FallOff) X(Gamma) X(MaxLight) X(Scale) X(TexChop) X(Sky) \
+    X(Smooth) X(Ambient) X(ColourGamma) X(ColourJitter) X(ColourScale) X(Jitter) X(SoftLight) X(Coring) \
+    X(LightsFile)
 
 // The fields no preset touches.
-#define VBC_OTHER_FIELDS(X)                                                                                  \
-    X(SourceMapPath)                                                                                         \
-    X(GameExecutable) X(GameParameters) X(MapFilesFolder) X(WadFilesFolder) X(CompiledMapsFolder) X(MapName)
+#define VBC_OTHER_FIELDS(X) \
+    X(SourceMapPath) X(GameExecutable) X(GameParameters) X(MapFilesFolder) X(WadFilesFolder) \
+    X(CompiledMapsFolder) X(MapName)
+// clang-format on
 
 // "Field: a != b" for each field of the list that differs.
 #define VBC_DIFFERENCE(field)                                                                                \
@@ -361,11 +358,13 @@ void TestPresets::reading_data()
         << QByteArray("General.Chart = On\r\n[x]\r\n") << QStringList{"", "x"} << PresetValues{}
         << QStringList{"presets.ini, line 1: "};
     QTest::newRow("sections named as built-in presets, or not at all")
-        << QByteArray("[Final]\r\nGeneral.Chart = On\r\n[ start VALUES ]\r\n[]\r\n[  "
-                      "]\r\n[x]\r\nGeneral.Chart = Off\r\n")
+        << QByteArray("[Final]\r\nGeneral.Chart = On\r\n[ start VALUES ]\r\n[]\r\n[  ]\r\n"
+                      "[a\xE2\x80\xA8]\r\n[x]\r\nGeneral.Chart = Off\r\n")
         << QStringList{"", "x"} << PresetValues{{"General.Chart", "Off"}}
-        << QStringList{"presets.ini, line 1: [Final]", "presets.ini, line 3: [ start VALUES ]",
-                       "presets.ini, line 4: []", "presets.ini, line 5: [  ]"};
+        << QStringList{
+               "presets.ini, line 1: [Final]", "presets.ini, line 3: [ start VALUES ]",
+               "presets.ini, line 4: []", "presets.ini, line 5: [  ]",
+               "presets.ini, line 6: [a\u2028] is not loaded: a preset's name must stand on one line"};
     QTest::newRow("a name again") << QByteArray(
                                          "[x]\r\nGeneral.Chart = On\r\n[y]\r\n[x]\r\nGeneral.Chart = Off\r\n")
                                   << QStringList{"", "x", "y"} << PresetValues{}
