@@ -288,16 +288,29 @@ QStringList ReadTextLines(const QString& path)
     return ReadTextHead(path, -1);
 }
 
-QStringList ReadTextHead(const QString& path, qint64 limit)
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error, Sync sync)
+{
+    return writeFile(path, bytes, sync, error);
+}
+
+std::optional<QByteArray> ReadBytesHead(const QString& path, qint64 limit, bool* whole)
 {
     QFile in;
     if (!notAFile(path).isEmpty() || !OpenRegularFile(path, in))
-        return {};
-    const QByteArray bytes = limit < 0 ? in.readAll() : in.read(limit + 1);
+        return std::nullopt;
+    QByteArray bytes = limit < 0 ? in.readAll() : in.read(limit + 1);
     if (in.error() != QFileDevice::NoError)
-        return {};
+        return std::nullopt;
     const bool cut = limit >= 0 && bytes.size() > limit;
-    const QString text = decodeText(cut ? bytes.first(limit) : bytes);
+    if (cut)
+        bytes.truncate(limit);
+    if (whole)
+        *whole = !cut;
+    return bytes;
+}
+
+QStringList SplitLines(const QString& text, bool keepUnended)
+{
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
@@ -309,11 +322,19 @@ QStringList ReadTextHead(const QString& path, qint64 limit)
             ++at;
         start = at + 1;
     }
-    // A final line end closes the last line rather than opening a new one; a line cut by the limit is
-    // left out.
-    if (start < text.size() && !cut)
+    if (start < text.size() && keepUnended)
         lines << text.sliced(start);
     return lines;
+}
+
+QStringList ReadTextHead(const QString& path, qint64 limit)
+{
+    bool whole = true;
+    const std::optional<QByteArray> bytes = ReadBytesHead(path, limit, &whole);
+    if (!bytes)
+        return {};
+    // A line cut by the limit is left out.
+    return SplitLines(decodeText(*bytes), whole);
 }
 
 } // namespace vbc

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "codepage.h"
 
 namespace vbc {
@@ -44,6 +46,9 @@ enum class Sync { ToDisk, Lazily };
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync = Sync::ToDisk,
                     CodePage page = CodePage::System);
 
+// Writes the bytes as they are, replacing any earlier file: for files kept in one encoding on every system.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error, Sync sync = Sync::ToDisk);
+
 // Reads the lines of a text file in the system code page, or in UTF-8 after a byte-order mark. A line
 // ends at CR LF, at LF alone or at CR alone, and is given without its end; a broken letter at the very
 // end reads as the replacement character. An unreadable file, and anything that is not a regular file,
@@ -53,6 +58,14 @@ QStringList ReadTextLines(const QString& path);
 // As ReadTextLines, from the first `limit` bytes of the file alone: a line that does not end within them
 // is left out. A few lines are read so from a file however large.
 QStringList ReadTextHead(const QString& path, qint64 limit);
+
+// The first `limit` bytes of a file, or all of it when it is no larger; `whole` tells which. An unreadable
+// file, and anything that is not a regular file, gives nothing.
+std::optional<QByteArray> ReadBytesHead(const QString& path, qint64 limit, bool* whole = nullptr);
+
+// The lines of a text, each without its end: CR LF, LF alone or CR alone. A final line end closes the last
+// line rather than opening a new one; with `keepUnended` false, a last line without an end is left out.
+QStringList SplitLines(const QString& text, bool keepUnended = true);
 
 // The steps of a replace, in order. Tests have a hook called just before each, to stop the program
 // there as a crash would.
