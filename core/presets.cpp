@@ -80,8 +80,7 @@ std::optional<KeyTarget> resolve(const QString& key)
                 continue;
             KeyTarget target{&row};
             if (parts.size() == 2)
-                return std::holds_alternative<WadIncludeSwitch>(row) ? std::nullopt
-                                                                     : std::optional<KeyTarget>(target);
+                return target; // for the wad list, its count
             if (std::holds_alternative<ValueSwitch>(row) && parts.size() == 3) {
                 const std::optional<qint64> box = countingNumber(parts[2]);
                 if (!box)
@@ -160,6 +159,8 @@ PresetValues ValuesOf(const CompileSettings& s)
                                values.append({key, s.*r.field});
                            },
                            [&](const WadIncludeSwitch&) {
+                               // The count too, so that an empty list is given back empty.
+                               values.append({key, QString::number(s.WadIncludes.size())});
                                for (qsizetype n = 0; n < s.WadIncludes.size(); ++n) {
                                    const QString wad = key + QLatin1Char('.') + QString::number(n + 1);
                                    values.append({wad + QStringLiteral(".Title"), s.WadIncludes[n].title});
@@ -229,6 +230,13 @@ QStringList ApplyValues(const PresetValues& values, CompileSettings& s)
                 [&](const FileSwitch& r) { s.*r.field = value; },
                 [&](const TextSwitch& r) { s.*r.field = value; },
                 [&](const WadIncludeSwitch&) {
+                    if (target->wad == 0) {
+                        if (value == QLatin1String("0") || countingNumber(value))
+                            wadsNamed = true;
+                        else
+                            skip(QStringLiteral("the number of wads expected; left out."));
+                        return;
+                    }
                     wadsNamed = true;
                     auto& wad = wads[target->wad];
                     (target->wadTitle ? wad.first : wad.second) = value;

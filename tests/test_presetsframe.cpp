@@ -24,7 +24,7 @@ struct Answers
 
     Answers()
     {
-        PresetQuestions::SetAnswerers(
+        PresetQuestions::setAnswerers(
             [this](const QString&) {
                 ++asked;
                 return std::optional<QString>(name);
@@ -34,7 +34,7 @@ struct Answers
                 return yes;
             });
     }
-    ~Answers() { PresetQuestions::SetAnswerers({}, {}); }
+    ~Answers() { PresetQuestions::setAnswerers({}, {}); }
 };
 
 bool Select(Form1& form, const QString& name)
@@ -144,10 +144,10 @@ void TestPresetsFrame::roundTrip()
     } else if (action == u"wads") {
         for (const QString& wad : std::as_const(arguments)) {
             w.fixture.writeFile(QFileInfo(wad).fileName());
-            FileDialog::SetAnswerer([&wad](const FileDialog&) { return QDir::toNativeSeparators(wad); });
+            FileDialog::setAnswerer([&wad](const FileDialog&) { return QDir::toNativeSeparators(wad); });
             Click(w.form, "Command18");
         }
-        FileDialog::SetAnswerer({});
+        FileDialog::setAnswerer({});
     }
     const CompileSettings changed = w.form.settings();
     QVERIFY(ValuesOf(changed) != ValuesOf(CompileSettings()));

@@ -9,6 +9,7 @@
 #include "layoutcheck.h"
 #include "lifecycle.h"
 #include "pickers.h"
+#include "presetsframe.h"
 #include "runmap.h"
 #include "steppers.h"
 #include "switchtips.h"
@@ -51,6 +52,7 @@ Form1::Form1(Services& services, QWidget* parent)
     InstallValueSteppers(*this, m_fields.pairs);
     m_mapDrop = InstallPickers(parts());
     InstallColourDialogs(*this, m_fields.pairs);
+    InstallPresets(parts());
     LoadPathsIntoWindow(parts());
 }
 

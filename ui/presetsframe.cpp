@@ -63,8 +63,10 @@ void fillList(const FormFields::Presets& frame, const PresetsState& state, const
     frame.list->clear();
     for (const auto& [name, values] : BuiltInPresets())
         frame.list->addItem(name);
+    // The file's nameless part holds what cannot be offered (lines before the first preset, a preset
+    // named like one of the program's); it is kept, not listed.
     for (const Preset& preset : state.file.presets) {
-        if (!IsBuiltInPreset(preset.name))
+        if (!preset.name.isEmpty() && !IsBuiltInPreset(preset.name))
             frame.list->addItem(preset.name);
     }
     const QList<QListWidgetItem*> found = frame.list->findItems(selected, Qt::MatchExactly);
@@ -73,6 +75,8 @@ void fillList(const FormFields::Presets& frame, const PresetsState& state, const
 
 const PresetValues* valuesNamed(const PresetsState& state, const QString& name)
 {
+    if (name.isEmpty())
+        return nullptr;
     for (const auto& [builtIn, values] : BuiltInPresets()) {
         if (builtIn == name)
             return &values;
