@@ -1,4 +1,5 @@
 #include "files.h"
+#include "killedsave.h"
 #include "pathsfile.h"
 #include "testsupport.h"
 
@@ -24,6 +25,9 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+#ifdef Q_OS_UNIX
+using vbc::test::KilledBefore;
+#endif
 
 namespace {
 
@@ -377,27 +381,6 @@ QByteArray replacedBytes(const QString& way, const QByteArray& bytes)
     return way == QLatin1String("script") ? bytes + "\r\n" : bytes;
 }
 
-#ifdef Q_OS_UNIX
-ReplaceStep stopStep;
-
-// Runs a replacement in a child process killed just before the step, as a crash there would stop it.
-bool killedBefore(ReplaceStep step, const std::function<bool(QString*)>& replace)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        stopStep = step;
-        SetReplaceStepHook([](ReplaceStep reached) {
-            if (reached == stopStep)
-                raise(SIGKILL);
-        });
-        replace(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
-           WTERMSIG(status) == SIGKILL;
-}
-#endif
 
 } // namespace
 
@@ -470,7 +453,7 @@ void TestPaths::interruptedReplace()
     if (stop >= 0) {
         const ReplaceStep step = ReplaceStep(stop);
         for (int crash = 0; crash < 2; ++crash) { // a second crash leaves no more than the first
-            QVERIFY(killedBefore(step, replacement(f, way, name, "new")));
+            QVERIFY(KilledBefore(step, replacement(f, way, name, "new")));
             if (step == ReplaceStep::SwapIn)
                 QVERIFY(QFile::exists(f.path(part)));
             if (step == ReplaceStep::RemoveOld)

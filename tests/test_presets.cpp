@@ -1,4 +1,5 @@
 #include "files.h"
+#include "killedsave.h"
 #include "presets.h"
 #include "presetsfile.h"
 #include "testsupport.h"
@@ -16,6 +17,9 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+#ifdef Q_OS_UNIX
+using vbc::test::KilledBefore;
+#endif
 
 namespace {
 
@@ -699,27 +703,6 @@ void TestPresets::nameProblems()
 
 namespace {
 
-#ifdef Q_OS_UNIX
-ReplaceStep stopStep;
-
-// Saves in a child process killed just before the step, as a crash there would stop it.
-bool killedBefore(ReplaceStep step, const Fixture& f, const QList<Preset>& presets)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        stopStep = step;
-        SetReplaceStepHook([](ReplaceStep reached) {
-            if (reached == stopStep)
-                raise(SIGKILL);
-        });
-        SavePresets(f.services.programFolder, presets, nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
-           WTERMSIG(status) == SIGKILL;
-}
-#endif
 
 } // namespace
 
@@ -749,7 +732,9 @@ void TestPresets::interruptedSave()
         QVERIFY(save(f, earlier));
     const QByteArray earlierBytes = bytesOf(presetsPath(f));
 
-    QVERIFY(killedBefore(ReplaceStep(step), f, next));
+    QVERIFY(KilledBefore(ReplaceStep(step), [&](QString* error) {
+        return SavePresets(f.services.programFolder, next, error);
+    }));
     const PresetsFile file = LoadPresets(f.services.programFolder);
     QVERIFY2(file.problems.isEmpty(), qPrintable(file.problems.join(u'\n')));
     if (ReplaceStep(step) == ReplaceStep::RemoveOld) {
