@@ -13,6 +13,16 @@ using vbc::test::Fixture;
 
 namespace {
 
+// A record ready to compile: the map at `mapFile` in the program folder, and a maps folder.
+CompileSettings compilable(const Fixture& f, const QString& mapFile, const QByteArray& map = "x")
+{
+    CompileSettings s;
+    s.MapName = QFileInfo(mapFile).completeBaseName();
+    s.SourceMapPath = f.writeFile(mapFile, map);
+    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    return s;
+}
+
 // After a press of "Compile !": with no refusal the compile ran; else the refusal was the one message,
 // and nothing was copied, written or started.
 void verifyRanOrRefused(const Fixture& f, const QString& refusal)
@@ -213,10 +223,7 @@ void TestCompileAction::compileRuns()
 {
     Fixture f;
     const QByteArray map = "{\n\"classname\" \"worldspawn\"\n}\n";
-    CompileSettings s;
-    s.MapName = QStringLiteral("de_x");
-    s.SourceMapPath = f.writeFile(QStringLiteral("src/de_x.map"), map);
-    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    CompileSettings s = compilable(f, QStringLiteral("src/de_x.map"), map);
 
     StartCompile(s, f.services);
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
@@ -243,10 +250,7 @@ void TestCompileAction::compileKeepsMapPickedFromProgramFolder()
 {
     Fixture f;
     const QByteArray map = "{ worldspawn }";
-    CompileSettings s;
-    s.MapName = QStringLiteral("inplace");
-    s.SourceMapPath = f.writeFile(QStringLiteral("inplace.map"), map);
-    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    CompileSettings s = compilable(f, QStringLiteral("inplace.map"), map);
 
     StartCompile(s, f.services);
     QVERIFY(f.messages.shown.isEmpty());
@@ -274,10 +278,7 @@ void TestCompileAction::compileFailures()
     QFETCH(QString, failure);
     QFETCH(QString, message);
     Fixture f;
-    CompileSettings s;
-    s.MapName = QStringLiteral("de_x");
-    s.SourceMapPath = f.writeFile(QStringLiteral("src/de_x.map"));
-    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    CompileSettings s = compilable(f, QStringLiteral("src/de_x.map"));
     if (failure == QLatin1String("folder")) // permission bits stop no root: name a file as the folder
         f.services.programFolder = f.writeFile(QStringLiteral("a file"));
     else if (failure == QLatin1String("pipe")) {
@@ -370,10 +371,7 @@ void TestCompileAction::compileRefusesNamesScriptCannotCarry()
     QFETCH(QString, refusal);
     QFETCH(QString, character);
     Fixture f;
-    CompileSettings s;
-    s.MapName = QStringLiteral("de_x");
-    s.SourceMapPath = f.writeFile(QStringLiteral("in/de_x.map"));
-    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    CompileSettings s = compilable(f, QStringLiteral("in/de_x.map"));
     const QString value = f.inFolder(name);
     const bool folder = field == QLatin1String("output") || field == QLatin1String("program");
     const QString made = QDir(f.dir.path()).relativeFilePath(value);
@@ -454,10 +452,7 @@ void TestCompileAction::compileRefusesInterpretedCharacters()
     QFETCH(QString, option);
     QFETCH(QString, character);
     Fixture f;
-    CompileSettings s;
-    s.MapName = QStringLiteral("de_x");
-    s.SourceMapPath = f.writeFile(QStringLiteral("in/de_x.map"));
-    s.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    CompileSettings s = compilable(f, QStringLiteral("in/de_x.map"));
     if (field.startsWith(QLatin1String("threads")))
         s.Threads = {!field.endsWith(QLatin1String("default")), {text}};
     else if (field == QLatin1String("wadconfig"))
