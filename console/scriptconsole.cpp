@@ -2,6 +2,7 @@
 
 #include "commandline.h"
 #include "files.h"
+#include "services.h"
 #include "toolfailure.h"
 #include "toollines.h"
 #include "toolrun.h"
@@ -165,7 +166,8 @@ QString builtinWord(QStringView line, qsizetype* length)
         return QStringLiteral("del");
     if (word == u"goto" && (blank || next == u':'))
         return word;
-    if ((word == u"echo" || word == u"xcopy" || word == u"find" || word == u"pause" || word == u"if") &&
+    if ((word == u"echo" || word == u"xcopy" || word == u"find" || word == u"pause" || word == u"if" ||
+         word == u"start") &&
         blank)
         return word;
     return {};
@@ -501,6 +503,8 @@ ScriptConsole::Flow ScriptConsole::runSimple(QStringView line)
         findText(rest);
     else if (word == u"pause")
         pause();
+    else if (word == u"start")
+        startGame(rest);
     else
         runProgram(line.toString());
     return Flow::Next;
@@ -821,6 +825,44 @@ void ScriptConsole::pause()
     write(stdout, QStringLiteral("Press any key to continue . . . "));
     readOneKey();
     say(QString());
+}
+
+// Only the form the compile script writes, which starts the game after a good compile:
+// start "" /min /d "<folder>" "<program>" <arguments>. The game is started as the window's "Run Map"
+// starts it, through the same launcher, and not waited for.
+void ScriptConsole::startGame(QStringView arguments)
+{
+    const auto quoted = [](QStringView word) {
+        return word.size() >= 2 && word.startsWith(u'"') && word.endsWith(u'"') && word.count(u'"') == 2;
+    };
+    qsizetype position = 0;
+    const QStringView title = nextWord(arguments, &position);
+    const QStringView minimised = nextWord(arguments, &position);
+    const QStringView folderSwitch = nextWord(arguments, &position);
+    const QStringView folder = nextWord(arguments, &position);
+    const QStringView program = nextWord(arguments, &position);
+    if (title != u"\"\"" || minimised.compare(u"/min", Qt::CaseInsensitive) != 0 ||
+        folderSwitch.compare(u"/d", Qt::CaseInsensitive) != 0 || !quoted(folder) || !quoted(program) ||
+        program.size() == 2) {
+        complain(QStringLiteral("The syntax of the command is incorrect."));
+        m_errorLevel = 1;
+        return;
+    }
+
+    LaunchRequest request;
+    request.kind = LaunchKind::Program;
+    request.program = unquoted(program);
+    request.nativeArguments = arguments.sliced(position).trimmed().toString();
+    request.arguments = SplitWindowsCommandLine(request.nativeArguments);
+    request.style = WindowStyle::MinimisedWithFocus;
+    request.workingFolder = unquoted(folder);
+    QString error;
+    if (!SystemLauncher().LaunchCommand(request, &error)) {
+        complain(error);
+        m_errorLevel = 9009;
+        return;
+    }
+    m_errorLevel = 0;
 }
 
 // The program is looked up in the current folder only, as the script starts its tools by bare name

@@ -10,7 +10,7 @@
 namespace vbc {
 
 // Runs a compile script the way the Windows command interpreter runs a batch file: the few commands
-// the script uses are built in (cd, echo, if, goto, del, xcopy, find, pause), with the redirections
+// the script uses are built in (cd, echo, if, goto, del, xcopy, find, pause, start), with the redirections
 // of a command's input and output to files; every other line starts a program found in the current folder. At
 // the end, or before the first "pause", it sums up how each program that it ran ended, so that a failed
 // compile is seen without scrolling back.
@@ -47,6 +47,7 @@ private:
     void deleteFiles(QStringView arguments);
     void findText(QStringView arguments);
     void pause();
+    void startGame(QStringView arguments);
     void runProgram(const QString& line);
     void showSummary();
 

@@ -2,14 +2,18 @@
 
 #include "commandline.h"
 #include "files.h"
+#include "runmap.h"
 #include "scriptletters.h"
 #include "textnumber.h"
 #include "toolfailure.h"
 #include "toollines.h"
+#include "windowsprogram.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <tuple>
 
 namespace vbc {
 
@@ -23,7 +27,8 @@ namespace vbc {
 // compile, fail, and leave the updated map as it is.
 QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,
                              const QString& visLine, const QString& radLine, const QString& mapName,
-                             const QString& compiledMapsFolder, bool updatesExistingMap)
+                             const QString& compiledMapsFolder, bool updatesExistingMap,
+                             const QString& afterCopy)
 {
     const QString errorFile = ScriptName(mapName + QStringLiteral(".err"));
     const QString compiledMap = ScriptName(mapName + QStringLiteral(".bsp"));
@@ -86,14 +91,41 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
 
     lines << QStringLiteral("xcopy ") + compiledMap + QLatin1Char(' ') + outputFolder +
                  QStringLiteral(" /Y /Q")
-          << QStringLiteral("if %errorlevel% neq 0 goto notcopied") << QStringLiteral("goto copied")
-          << failures << cause << QStringLiteral(":failed")
+          << QStringLiteral("if %errorlevel% neq 0 goto notcopied");
+    if (!afterCopy.isEmpty())
+        lines << afterCopy;
+    lines << QStringLiteral("goto copied") << failures << cause << QStringLiteral(":failed")
           << QStringLiteral("echo See its messages above, and the log %1 in %2.")
                  .arg(log, ScriptName(programFolder))
           << QStringLiteral(":notcopied")
           << QStringLiteral("echo The map was not copied to %1.").arg(outputFolder)
           << QStringLiteral(":copied") << QStringLiteral("cd\\") << QStringLiteral("pause");
     return lines;
+}
+
+namespace {
+
+// The map's name on the game's command line inside the script: the interpreter would act on these
+// characters outside quotes, and the game's parser removes the quotes again.
+QString scriptMapArgument(const QString& mapName)
+{
+    const bool interpreted = std::any_of(mapName.cbegin(), mapName.cend(),
+                                         [](QChar c) { return QStringView(u"&|<>^(),;=").contains(c); });
+    return ScriptQuotedText(interpreted ? QuoteWindowsArgument(mapName, true) : GameMapArgument(mapName));
+}
+
+} // namespace
+
+QString GameStartLine(const CompileSettings& settings)
+{
+    const LaunchRequest game = GameLaunch(settings, scriptMapArgument);
+    // The script runs in the program folder, where a relative path would name another file than the
+    // window's "Run Map" starts.
+    QString program = game.program;
+    if (QFileInfo(program).isRelative())
+        program = QDir::toNativeSeparators(QFileInfo(program).absoluteFilePath());
+    return QStringLiteral("start \"\" /min /d \"%1\" \"%2\" %3")
+        .arg(ScriptQuotedText(game.workingFolder), ScriptQuotedText(program), game.nativeArguments);
 }
 
 bool WriteBatchScript(const QString& scriptPath, const QStringList& lines, QString* error)
@@ -116,23 +148,28 @@ bool copyMap(const QString& source, const QString& destination, QString* error)
 // quote ends the quotes around a name, and a line end starts a new command. Empty when all can go in.
 QString uncarriedName(const CompileSettings& s, const QString& programFolder)
 {
-    QList<std::pair<const char*, QString>> names = {{"source map", s.SourceMapPath},
-                                                    {"map", s.MapName},
-                                                    {"output folder", s.CompiledMapsFolder},
-                                                    {"program folder", programFolder}};
+    const auto name = [](const char* what) { return QStringLiteral("name of the ") + QLatin1String(what); };
+    QList<std::pair<QString, QString>> names = {{name("source map"), s.SourceMapPath},
+                                                {name("map"), s.MapName},
+                                                {name("output folder"), s.CompiledMapsFolder},
+                                                {name("program folder"), programFolder}};
     for (const QList<ToolSwitch>* table : SwitchTablesRun(s)) {
         for (const ToolSwitch& row : *table) {
             if (const auto* file = std::get_if<FileSwitch>(&row); file && WritesFileSwitch(s.*file->field))
-                names.append({file->what, s.*file->field});
+                names.append({name(file->what), s.*file->field});
             if (std::holds_alternative<WadIncludeSwitch>(row)) {
                 for (const WadInclude& wad : s.WadIncludes)
-                    names.append({"wad include", wad.path});
+                    names.append({name("wad include"), wad.path});
             }
         }
     }
+    if (s.RunMapAfterCompile) {
+        names.append({name("game"), s.GameExecutable});
+        names.append({QStringLiteral("game parameters text"), s.GameParameters});
+    }
 
-    for (const auto& [what, name] : names) {
-        for (const QChar c : name) {
+    for (const auto& [what, text] : names) {
+        for (const QChar c : text) {
             QString character;
             if (c == u'"')
                 character = QStringLiteral("the character \"");
@@ -140,8 +177,8 @@ QString uncarriedName(const CompileSettings& s, const QString& programFolder)
                 character = QStringLiteral("a line break");
             else
                 continue;
-            return QStringLiteral("The name of the %1 holds %2, which the compile script cannot carry:\n%3")
-                .arg(QLatin1String(what), character, name);
+            return QStringLiteral("The %1 holds %2, which the compile script cannot carry:\n%3")
+                .arg(what, character, text);
         }
     }
     return {};
@@ -158,23 +195,30 @@ QStringList typedTexts(const ToolSwitch& row, const CompileSettings& s)
     return {};
 }
 
-// The refusal for the first typed text of the tool lines that holds a character the command interpreter
-// acts on (it would redirect, chain or expand rather than pass it to the tool, whose values here are
-// numbers and names). Texts of a tool that is not run are not in the script. Empty when none does.
+// The refusal for the first typed text of the script that holds a character the command interpreter
+// acts on (it would redirect, chain or expand rather than pass it on): the texts of the tool lines,
+// whose values here are numbers and names, and the game parameters where the game is started after the
+// compile. Texts of a tool that is not run are not in the script. Empty when none does.
 QString interpretedText(const CompileSettings& s)
 {
+    QList<std::tuple<QString, QString, const char*>> texts; // what, the text, who it is for
     for (const QList<ToolSwitch>* table : SwitchTablesRun(s)) {
         for (const ToolSwitch& row : *table) {
-            for (const QString& text : typedTexts(row, s)) {
-                const auto held = std::find_if(text.cbegin(), text.cend(),
-                                               [](QChar c) { return QStringView(u"%^&|<>").contains(c); });
-                if (held == text.cend())
-                    continue;
-                return QStringLiteral("The value of %1 holds the character %2, which the command interpreter "
-                                      "would act on instead of passing it to the tool:\n%3")
-                    .arg(SwitchWord(row), *held, text);
-            }
+            for (const QString& text : typedTexts(row, s))
+                texts.append({QStringLiteral("value of ") + SwitchWord(row), text, "the tool"});
         }
+    }
+    if (s.RunMapAfterCompile)
+        texts.append({QStringLiteral("game parameters text"), s.GameParameters, "the game"});
+
+    for (const auto& [what, text, receiver] : texts) {
+        const auto held = std::find_if(text.cbegin(), text.cend(),
+                                       [](QChar c) { return QStringView(u"%^&|<>").contains(c); });
+        if (held == text.cend())
+            continue;
+        return QStringLiteral("The %1 holds the character %2, which the command interpreter would act on "
+                              "instead of passing it to %3:\n%4")
+            .arg(what, *held, QLatin1String(receiver), text);
     }
     return {};
 }
@@ -183,6 +227,13 @@ QString interpretedText(const CompileSettings& s)
 
 void StartCompile(const CompileSettings& settings, Services& services)
 {
+    // The game is tested as "Run Map" tests it, before anything is compiled that it could not be run on.
+    if (settings.RunMapAfterCompile) {
+        if (const QString refusal = GameAndMapsRefusal(settings); !refusal.isEmpty()) {
+            services.messages.ShowMessage(refusal);
+            return;
+        }
+    }
     if (!IsFilledIn(settings.SourceMapPath) || !FileExists(settings.SourceMapPath)) {
         services.messages.ShowMessage(QString::fromLatin1(kNoSourceMapMessage));
         return;
@@ -208,7 +259,8 @@ void StartCompile(const CompileSettings& settings, Services& services)
     // Refused before anything is written: the command interpreter would hand the tools other letters.
     const QStringList scriptLines =
         BatchScriptLines(folder, lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine, settings.MapName,
-                         settings.CompiledMapsFolder, settings.OnlyEnts);
+                         settings.CompiledMapsFolder, settings.OnlyEnts,
+                         settings.RunMapAfterCompile ? GameStartLine(settings) : QString());
     const QString unwritable = UnwritableScriptMessage(scriptLines);
     if (!unwritable.isEmpty()) {
         services.messages.ShowMessage(unwritable);

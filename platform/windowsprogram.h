@@ -17,10 +17,10 @@ inline bool IsWindowsProgram(const QString& path)
 
 // One argument as a Windows command line carries it, by the rules that CommandLineToArgvW and the C
 // runtime read back: bare where it holds no blank, tab or quote, else in quotes with its backslashes
-// and quotes escaped. An empty argument is a pair of quotes.
-inline QString QuoteWindowsArgument(const QString& argument)
+// and quotes escaped, or in quotes in any case where `always`. An empty argument is a pair of quotes.
+inline QString QuoteWindowsArgument(const QString& argument, bool always = false)
 {
-    if (!argument.isEmpty() && !argument.contains(QLatin1Char(' ')) &&
+    if (!always && !argument.isEmpty() && !argument.contains(QLatin1Char(' ')) &&
         !argument.contains(QLatin1Char('\t')) && !argument.contains(QLatin1Char('"')))
         return argument;
     QString quoted = QStringLiteral("\"");

@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <string_view>
@@ -61,6 +62,8 @@ private slots:
     void compileAndRun();
     void failedCompileKeepsMap_data();
     void failedCompileKeepsMap();
+    void runMapAfterCompile_data();
+    void runMapAfterCompile();
 };
 
 void TestChain::compileAndRun_data()
@@ -395,6 +398,100 @@ void TestChain::failedCompileKeepsMap()
     QCOMPARE(vbc::test::SummaryOf(output),
              QString(summary).replace(QStringLiteral("%P"), QDir(program).canonicalPath()));
     QVERIFY2(output.endsWith(QStringLiteral("\nPress any key to continue . . . \n")), qPrintable(output));
+}
+
+void TestChain::runMapAfterCompile_data()
+{
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<QStringList>("setUp"); // settings, "<tool> <fault>", "windows game"
+    QTest::addColumn<bool>("started");      // by the script, after the compile
+
+    QTest::newRow("a clean compile starts the game") << true << QStringList{} << true;
+    QTest::newRow("box clear: a clean compile starts nothing") << false << QStringList{} << false;
+    QTest::newRow("hlcsg fails: nothing") << true << QStringList{"hlcsg missing wad"} << false;
+    QTest::newRow("hlrad fails: nothing") << true << QStringList{"hlrad error alone"} << false;
+    QTest::newRow("a leak, hlbsp ending well: nothing") << true << QStringList{"hlbsp leak"} << false;
+    QTest::newRow("a leak, then a crash: nothing")
+        << true << QStringList{"hlbsp leak, then a crash"} << false;
+    QTest::newRow("the copy fails: nothing") << true << QStringList{"output folder removed"} << false;
+    QTest::newRow("OnlyEnts: hlcsg updated the map, which was copied")
+        << true << QStringList{"OnlyEnts"} << true;
+    QTest::newRow("a Windows game runs through wine") << true << QStringList{"windows game"} << true;
+}
+
+// The script starts the game after a good compile exactly as a press of "Run Map" does: each start
+// leaves the same record, the arguments and the folder the game ran in.
+void TestChain::runMapAfterCompile()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the Windows suite runs these rows through the interpreter and the Windows launcher");
+#else
+    QFETCH(bool, box);
+    QFETCH(QStringList, setUp);
+    QFETCH(bool, started);
+
+    Fixture f;
+    const QString toolRecord = f.path("tools.record");
+    for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+        vbc::test::ToolStandIn standIn{QString::fromLatin1(tool), {}, {"-estimate"}};
+        standIn.record = toolRecord;
+        for (const QString& item : setUp) {
+            if (item.startsWith(standIn.tool + u' '))
+                standIn.fault = item.mid(standIn.tool.size() + 1);
+        }
+        makeExecutable(f.writeFile(standIn.fileName(true), standIn.program()));
+    }
+    const QString gameRecord = f.path("game.record");
+    const bool windowsGame = setUp.contains(u"windows game");
+    f.makeFolder("bin");
+    makeExecutable(f.writeFile("bin/wine", vbc::test::WineStandIn(gameRecord).program()));
+    // The window's "Run Map" and the console find the same wine.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", f.path("bin").toLocal8Bit() + ':' + path);
+    const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+
+    CompileSettings settings;
+    settings.MapName = QStringLiteral("my map");
+    settings.OnlyEnts = setUp.contains(u"OnlyEnts");
+    settings.SourceMapPath = f.writeFile("src/my map.map", "{ worldspawn }");
+    settings.CompiledMapsFolder = f.makeFolder("maps & more");
+    settings.GameExecutable = makeExecutable(f.writeFile(windowsGame ? "Half Life/hl.exe" : "Half Life/hl",
+                                                         vbc::test::Recorder(gameRecord, 0, windowsGame)));
+    settings.GameParameters = QStringLiteral("-console  -game cstrike");
+    settings.RunMapAfterCompile = box;
+    f.writeFile("my map.bsp", "old;");
+    f.writeFile("maps & more/my map.bsp", "old;");
+
+    StartCompile(settings, f.services);
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
+    QCOMPARE(f.launcher.launched.size(), 1);
+    if (setUp.contains(u"output folder removed"))
+        QVERIFY(QDir(settings.CompiledMapsFolder).removeRecursively());
+    const QString output = runScript(f.launcher.launched.first(), qEnvironmentVariable("PATH"));
+    QVERIFY2(!output.startsWith(QStringLiteral("the console did not end well")), qPrintable(output));
+
+    // A press of "Run Map" through the system's launcher, on a map in place, records one start more.
+    f.writeFile("maps & more/my map.bsp", "old;");
+    Services system{f.services.programFolder, SystemLauncher(), f.messages};
+    RunMap(settings, system);
+    QCOMPARE(f.messages.shown, QStringList());
+    const int linesPerStart = windowsGame ? 2 : 1; // wine's, then the game's
+    const int starts = started ? 2 : 1;
+    const auto recorded = [&gameRecord] {
+        return QString::fromUtf8(vbc::test::readAll(gameRecord)).split(u'\n', Qt::SkipEmptyParts);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(recorded().size(), linesPerStart * starts, 10000);
+    QTest::qWait(300); // a late start would show here
+    const QStringList lines = recorded();
+    QCOMPARE(lines.size(), linesPerStart * starts);
+    const QString gameFolder = QDir(f.path("Half Life")).canonicalPath();
+    const QString expected = windowsGame
+                                 ? QStringLiteral("hl.exe [+map] [my map] [-console] [-game] [cstrike] in %1")
+                                 : QStringLiteral("hl [+map] [my map] [-console] [-game] [cstrike] in %1");
+    QVERIFY2(lines.contains(expected.arg(gameFolder)), qPrintable(lines.join('\n')));
+    if (started)
+        QCOMPARE(lines.mid(0, linesPerStart), lines.mid(linesPerStart));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestChain)

@@ -298,6 +298,13 @@ void TestConsole::lines_data()
         << "Could Not Find %D/gone\n"
         << "hlcsg.exe in %D\n"
         << QStringList{} << 0;
+    // The script writes one form only; a game that would start from another one is not started.
+    QTest::newRow("start in any other form than the script's is refused")
+        << "@echo off\nstart \"\" /min /d \"%D\" hl +map x\nstart \"\" /d \"%D\" \"%D/hl\" +map x\n"
+           "start \"%D/hl\" +map x\nstart \"\" /min /d \"%D\" \"\" +map x\nstart /min \"\" /d \"%D\" "
+           "\"%D/hl\""
+        << QStringList{"hl"} << false << QString("The syntax of the command is incorrect.\n").repeated(5)
+        << "" << QStringList{} << 1;
     QTest::newRow("a command it cannot run: 9009, which a process ends with as 255")
         << "@echo off\nnothing.exe" << QStringList{} << false << notRecognised.arg("nothing.exe") << ""
         << QStringList{} << 255;

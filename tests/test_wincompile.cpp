@@ -192,6 +192,8 @@ private slots:
     void compileAndRunFromTheWindow();
     void runMapPassesNameWhole_data();
     void runMapPassesNameWhole();
+    void runMapAfterCompile_data();
+    void runMapAfterCompile();
     void editorFromSystemFolder();
 };
 
@@ -396,6 +398,90 @@ void TestWinCompile::runMapPassesNameWhole()
     QCOMPARE(played.line,
              QStringLiteral("\"%1\" +map %2 -console -game valve").arg(s.GameExecutable, onCommandLine));
     QCOMPARE(played.arguments, (QStringList{"+map", mapName, "-console", "-game", "valve"}));
+}
+
+void TestWinCompile::runMapAfterCompile_data()
+{
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<QString>("failing"); // "<tool>" fails, "<tool> leak" leaks; empty for none
+    QTest::addColumn<bool>("started");    // by the script, after the compile
+    QTest::newRow("a clean compile starts the game") << true << "" << true;
+    QTest::newRow("box clear: nothing") << false << "" << false;
+    QTest::newRow("hlcsg fails: nothing") << true << "hlcsg" << false;
+    QTest::newRow("hlrad fails after hlbsp made the map: nothing") << true << "hlrad" << false;
+    QTest::newRow("hlbsp finds a leak: nothing") << true << "hlbsp leak" << false;
+}
+
+// The interpreter's "start" line starts the game after a good compile as a press of "Run Map" does:
+// the same arguments, read from the same command line rules, and the same folder.
+void TestWinCompile::runMapAfterCompile()
+{
+    QFETCH(bool, box);
+    QFETCH(QString, failing);
+    QFETCH(bool, started);
+    const QString mapName = QStringLiteral("hl basic");
+    Workshop w(QStringLiteral("tools"), mapName);
+    const QString gameFolder = QDir::toNativeSeparators(w.dir.filePath(QStringLiteral("Half Life")));
+    QDir().mkpath(gameFolder);
+    CompileSettings s = w.settings(mapName);
+    s.GameExecutable = JoinPath(gameFolder, QStringLiteral("hl.exe"));
+    s.GameParameters = QStringLiteral("-console  -game valve");
+    s.RunMapAfterCompile = box;
+    QVERIFY(QFile::copy(standIn(), s.GameExecutable));
+    QFile earlier(w.compiled(mapName));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    // The tools of a leak come with their set-up, which makes hlbsp leak after hlcsg's work file.
+    const QString toolRecord = JoinPath(w.programFolder, QStringLiteral("tools.record"));
+    if (failing.endsWith(QLatin1String(" leak"))) {
+        for (const char* tool : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
+            vbc::test::ToolStandIn standIn{QString::fromLatin1(tool)};
+            standIn.record = toolRecord;
+            if (failing.startsWith(standIn.tool))
+                standIn.fault = QStringLiteral("leak");
+            QFile file(JoinPath(w.programFolder, standIn.fileName()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(standIn.program());
+        }
+    } else if (!failing.isEmpty()) {
+        QFile mark(JoinPath(w.programFolder, failing + QStringLiteral(".fails")));
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+    }
+
+    StartCompile(s, w.services);
+    QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
+    const QString gameLog = JoinPath(gameFolder, QStringLiteral("hl.log"));
+    Record byScript;
+    if (started) {
+        QTRY_VERIFY_WITH_TIMEOUT(!readRecord(gameLog).folder.isEmpty(), kToolTimeout);
+        byScript = readRecord(gameLog);
+        QCOMPARE(vbc::test::readAll(w.compiled(mapName)), QByteArray("bsp"));
+        QVERIFY(QFile::remove(gameLog));
+    } else {
+        if (failing.endsWith(QLatin1String(" leak")))
+            QTRY_VERIFY_WITH_TIMEOUT(vbc::test::readAll(toolRecord).contains("hlbsp"), kToolTimeout);
+        else if (!failing.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(!w.tool(failing.toLatin1().constData()).arguments.isEmpty(),
+                                     kToolTimeout);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(vbc::test::readAll(w.compiled(mapName)), QByteArray("bsp"),
+                                      kToolTimeout);
+        // What follows in the script takes the interpreter far less than this.
+        QTest::qWait(3000);
+        QVERIFY(!QFileInfo::exists(gameLog));
+    }
+
+    RunMap(s, w.services);
+    QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(!readRecord(gameLog).folder.isEmpty(), kToolTimeout);
+    const Record byRunMap = readRecord(gameLog);
+    QCOMPARE(byRunMap.arguments, (QStringList{"+map", mapName, "-console", "-game", "valve"}));
+    QCOMPARE(byRunMap.folder, gameFolder);
+    if (started) {
+        QCOMPARE(byScript.arguments, byRunMap.arguments);
+        QCOMPARE(byScript.folder, byRunMap.folder);
+    }
 }
 
 void TestWinCompile::editorFromSystemFolder()
