@@ -175,6 +175,17 @@ struct Workshop
     QString compiled(const QString& mapName) const { return JoinPath(outputFolder, mapName + ".bsp"); }
 };
 
+// A stand-in game in a folder with a blank in its name, set in the record; its folder, or nothing when
+// it could not be copied.
+QString installGame(const Workshop& w, CompileSettings& s, const QString& parameters)
+{
+    const QString gameFolder = QDir::toNativeSeparators(w.dir.filePath(QStringLiteral("Half Life")));
+    QDir().mkpath(gameFolder);
+    s.GameExecutable = JoinPath(gameFolder, QStringLiteral("hl.exe"));
+    s.GameParameters = parameters;
+    return QFile::copy(standIn(), s.GameExecutable) ? gameFolder : QString();
+}
+
 } // namespace
 
 class TestWinCompile : public QObject
@@ -380,12 +391,9 @@ void TestWinCompile::runMapPassesNameWhole()
     QFETCH(QString, mapName);
     QFETCH(QString, onCommandLine);
     Workshop w(QStringLiteral("tools"), mapName);
-    const QString gameFolder = QDir::toNativeSeparators(w.dir.filePath(QStringLiteral("Half Life")));
-    QDir().mkpath(gameFolder);
     CompileSettings s = w.settings(mapName);
-    s.GameExecutable = JoinPath(gameFolder, QStringLiteral("hl.exe"));
-    s.GameParameters = QStringLiteral("-console -game valve");
-    QVERIFY(QFile::copy(standIn(), s.GameExecutable));
+    const QString gameFolder = installGame(w, s, QStringLiteral("-console -game valve"));
+    QVERIFY(!gameFolder.isEmpty());
     QFile bsp(w.compiled(mapName));
     QVERIFY(bsp.open(QIODevice::WriteOnly));
     bsp.close();
@@ -421,13 +429,10 @@ void TestWinCompile::runMapAfterCompile()
     QFETCH(bool, started);
     const QString mapName = QStringLiteral("hl basic");
     Workshop w(QStringLiteral("tools"), mapName);
-    const QString gameFolder = QDir::toNativeSeparators(w.dir.filePath(QStringLiteral("Half Life")));
-    QDir().mkpath(gameFolder);
     CompileSettings s = w.settings(mapName);
-    s.GameExecutable = JoinPath(gameFolder, QStringLiteral("hl.exe"));
-    s.GameParameters = QStringLiteral("-console  -game valve");
+    const QString gameFolder = installGame(w, s, QStringLiteral("-console  -game valve"));
+    QVERIFY(!gameFolder.isEmpty());
     s.RunMapAfterCompile = box;
-    QVERIFY(QFile::copy(standIn(), s.GameExecutable));
     QFile earlier(w.compiled(mapName));
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("earlier");
