@@ -381,7 +381,6 @@ QByteArray replacedBytes(const QString& way, const QByteArray& bytes)
     return way == QLatin1String("script") ? bytes + "\r\n" : bytes;
 }
 
-
 } // namespace
 
 void TestPaths::interruptedReplace_data()

@@ -701,11 +701,6 @@ void TestPresets::nameProblems()
     QCOMPARE(file.presets[0].name, name);
 }
 
-namespace {
-
-
-} // namespace
-
 void TestPresets::interruptedSave_data()
 {
     QTest::addColumn<int>("step");
@@ -732,9 +727,8 @@ void TestPresets::interruptedSave()
         QVERIFY(save(f, earlier));
     const QByteArray earlierBytes = bytesOf(presetsPath(f));
 
-    QVERIFY(KilledBefore(ReplaceStep(step), [&](QString* error) {
-        return SavePresets(f.services.programFolder, next, error);
-    }));
+    QVERIFY(KilledBefore(ReplaceStep(step),
+                         [&](QString* error) { return SavePresets(f.services.programFolder, next, error); }));
     const PresetsFile file = LoadPresets(f.services.programFolder);
     QVERIFY2(file.problems.isEmpty(), qPrintable(file.problems.join(u'\n')));
     if (ReplaceStep(step) == ReplaceStep::RemoveOld) {
