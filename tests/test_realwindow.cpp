@@ -226,7 +226,9 @@ private slots:
         screen.requestClose(main);
 
         QTRY_VERIFY_WITH_TIMEOUT(screen.sized(599, 257) != Desk::Handle{}, 3000);
-        QVERIFY(screen.titled("Velmora Batch Compiler Tool") == Desk::Handle{});
+        // The credits window is shown from the main window's close, so the main window goes a moment
+        // after it appears (under Wine that moment can be seen).
+        QTRY_VERIFY_WITH_TIMEOUT(screen.titled("Velmora Batch Compiler Tool") == Desk::Handle{}, 1500);
         QCOMPARE(readAll(pathsFile), paths);
 
         QVERIFY2(run.waitForFinished(int(qMax<qint64>(0, 6000 - clock.elapsed()))),
