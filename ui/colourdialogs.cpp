@@ -1,5 +1,6 @@
 #include "colourdialogs.h"
 
+#include "controls.h"
 #include "custompairs.h"
 #include "form4.h"
 #include "form5.h"
@@ -60,16 +61,15 @@ void InstallColourDialogs(QWidget& mainWindow, const QList<FormFields::Pair>& pa
         if (boxes.size() < 3 || pair.buttons.size() != 1)
             TableFault(pair.entry->group, "a colour row's boxes or opener are missing");
         if (pair.field == &CompileSettings::Ambient) {
-            QObject::connect(pair.buttons[0], &QAbstractButton::clicked, &mainWindow,
-                             [&mainWindow, boxes]() { OpenForm4(mainWindow, boxes); });
+            OnClick(mainWindow, pair.buttons[0], [&mainWindow, boxes]() { OpenForm4(mainWindow, boxes); });
             continue;
         }
         const ColourRow* row = Form5::rowOf(pair.field);
         if (!row)
             TableFault(pair.entry->group, "a colour row without a tag");
         const QString tag = QLatin1String(row->tag);
-        QObject::connect(pair.buttons[0], &QAbstractButton::clicked, &mainWindow,
-                         [&mainWindow, tag, boxes]() { OpenForm5(mainWindow, tag, boxes); });
+        OnClick(mainWindow, pair.buttons[0],
+                [&mainWindow, tag, boxes]() { OpenForm5(mainWindow, tag, boxes); });
     }
 }
 

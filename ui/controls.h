@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -16,6 +17,14 @@ QString ElementName(const char* array, int index);
 // The window's tables and the controls made from them disagree: a fault of the program, never of its user,
 // so it stops at once and names what is wrong.
 [[noreturn]] void TableFault(const char* what, const char* fault);
+
+// Runs `handler` on each click of `button` for as long as `owner` lives.
+template <typename Handler> void OnClick(QObject& owner, QAbstractButton* button, Handler handler)
+{
+    if (!button)
+        TableFault("Buttons", "a button was not made");
+    QObject::connect(button, &QAbstractButton::clicked, &owner, handler);
+}
 
 // The windows' sizes and the places of the controls drawn from their design are given in twips, 15 to the
 // pixel at 96 dots per inch, and become pixels here; the tabs' rows and columns, which the builder lays

@@ -43,13 +43,6 @@ const FilePicker kFilePickers[] = {
 
 constexpr qsizetype kMapExtensionLength = 4; // ".map"
 
-template <typename Handler> void onClick(QWidget& window, QAbstractButton* button, Handler handler)
-{
-    if (!button)
-        TableFault("Pickers", "a picker's button was not made");
-    QObject::connect(button, &QAbstractButton::clicked, &window, handler);
-}
-
 void setInitialFolderFrom(FileDialog& dialog, const QLineEdit& box)
 {
     if (IsFilledIn(box.text()))
@@ -91,7 +84,7 @@ std::function<void(const QString&)> installFilePicker(const WindowParts& parts, 
             setInitialFolderFrom(dialog, *initialFolder);
     };
     QWidget& window = parts.window;
-    onClick(window, text.picker, [&window, &dialog, picker, prepare, take]() {
+    OnClick(window, text.picker, [&window, &dialog, picker, prepare, take]() {
         prepare();
         if (pickFile(dialog, window, picker.filter))
             take();
@@ -116,7 +109,7 @@ void installWadList(const WindowParts& parts, FileDialog& dialog)
     QListWidget* paths = list.paths;
     QLineEdit* wadFolder = parts.fields.box(&S::WadFilesFolder);
 
-    onClick(window, list.add, [&window, &dialog, titles, paths, wadFolder]() {
+    OnClick(window, list.add, [&window, &dialog, titles, paths, wadFolder]() {
         setInitialFolderFrom(dialog, *wadFolder);
         if (!pickFile(dialog, window, "Wad File(*.wad)|*.wad"))
             return;
@@ -125,7 +118,7 @@ void installWadList(const WindowParts& parts, FileDialog& dialog)
         titles->addItem(dialog.fileTitle());
         paths->addItem(dialog.fileName());
     });
-    onClick(window, list.remove, [titles, paths]() {
+    OnClick(window, list.remove, [titles, paths]() {
         if (titles->count() == 0)
             return;
         const QList<QListWidgetItem*> selected = titles->selectedItems();
@@ -137,7 +130,7 @@ void installWadList(const WindowParts& parts, FileDialog& dialog)
         titles->clearSelection();
         titles->setCurrentItem(nullptr);
     });
-    onClick(window, list.clear, [titles, paths]() {
+    OnClick(window, list.clear, [titles, paths]() {
         titles->clear();
         paths->clear();
     });
@@ -157,7 +150,7 @@ void installFolderPickers(const WindowParts& parts)
     for (const PathLine& line : PathLines()) {
         if (!line.folderTag)
             continue;
-        onClick(window, parts.fields.text(line.field).picker, [&window, picker, answer, line]() {
+        OnClick(window, parts.fields.text(line.field).picker, [&window, picker, answer, line]() {
             // A picker already closed may still await its deletion: open a fresh one.
             if (!*picker || !(*picker)->isVisible())
                 *picker = new Form2(window, answer);
@@ -191,7 +184,7 @@ void installEditorButtons(const WindowParts& parts)
     for (const FormFields::Text& text : parts.fields.texts) {
         if (!text.editor)
             continue;
-        onClick(parts.window, text.editor,
+        OnClick(parts.window, text.editor,
                 [services = &parts.services, box = text.box]() { openInEditor(*services, box->text()); });
     }
 }

@@ -1,5 +1,6 @@
 #include "presetsframe.h"
 
+#include "controls.h"
 #include "presets.h"
 #include "presetsfile.h"
 
@@ -206,12 +207,9 @@ void InstallPresets(const WindowParts& parts)
     fillList(frame, *state, QString());
 
     QWidget& window = parts.window;
-    const auto onClick = [&window](QAbstractButton* button, auto action) {
-        QObject::connect(button, &QAbstractButton::clicked, &window, action);
-    };
-    onClick(frame.load, [parts, state]() { load(parts, *state); });
-    onClick(frame.save, [parts, state]() { save(parts, *state); });
-    onClick(frame.remove, [parts, state]() { remove(parts, *state); });
+    OnClick(window, frame.load, [parts, state]() { load(parts, *state); });
+    OnClick(window, frame.save, [parts, state]() { save(parts, *state); });
+    OnClick(window, frame.remove, [parts, state]() { remove(parts, *state); });
     QObject::connect(frame.list, &QListWidget::itemDoubleClicked, &window,
                      [parts, state]() { load(parts, *state); });
     // "Delete" serves only the presets of the file.

@@ -16,11 +16,10 @@ void connectStep(QObject& context, const FormFields::Pair& pair, const StepRule&
 {
     QLineEdit* box = pair.boxes.constFirst();
     const QAbstractButton* custom = pair.custom;
-    QObject::connect(pair.buttons[button], &QAbstractButton::clicked, &context,
-                     [&rule, box, custom, direction]() {
-                         if (const auto text = SteppedText(rule, box->text(), direction, custom->isChecked()))
-                             box->setText(*text);
-                     });
+    OnClick(context, pair.buttons[button], [&rule, box, custom, direction]() {
+        if (const auto text = SteppedText(rule, box->text(), direction, custom->isChecked()))
+            box->setText(*text);
+    });
 }
 
 } // namespace
