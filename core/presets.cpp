@@ -11,11 +11,6 @@ namespace {
 
 using S = CompileSettings;
 
-template <typename... Visitors> struct Visit : Visitors...
-{
-    using Visitors::operator()...;
-};
-
 // The options of one tab: its rows, with the options that write no switch as flags of their own.
 struct PresetTab
 {
@@ -104,18 +99,6 @@ std::optional<KeyTarget> resolve(const QString& key)
     return std::nullopt;
 }
 
-// A value as a message shows it: on one line, and not too long to read.
-QString shown(const QString& value)
-{
-    constexpr qsizetype longest = 60;
-    QString text = value.size() > longest ? value.first(longest) + QStringLiteral("...") : value;
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
-    }
-    return text;
-}
-
 QString namesOf(const QList<const char*>& names)
 {
     QStringList list;
@@ -130,6 +113,17 @@ QString onOff(bool on)
 }
 
 } // namespace
+
+QString ShownInMessage(const QString& text)
+{
+    constexpr qsizetype longest = 60;
+    QString shown = text.size() > longest ? text.first(longest) + QStringLiteral("...") : text;
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return shown;
+}
 
 PresetValues ValuesOf(const CompileSettings& s)
 {
@@ -181,7 +175,7 @@ QStringList ApplyValues(const PresetValues& values, CompileSettings& s)
     bool wadsNamed = false;
     for (const auto& [key, value] : values) {
         const auto skip = [&, &key = key, &value = value](const QString& why) {
-            skipped << QStringLiteral("%1 = %2: %3").arg(shown(key), shown(value), why);
+            skipped << QStringLiteral("%1 = %2: %3").arg(ShownInMessage(key), ShownInMessage(value), why);
         };
         const std::optional<KeyTarget> target = resolve(key);
         if (!target) {
@@ -260,6 +254,21 @@ QStringList ApplyValues(const PresetValues& values, CompileSettings& s)
     return skipped;
 }
 
+namespace {
+
+// The built-in preset that the name stands for, its case and the blanks around it aside.
+const QString* builtInNamed(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    for (const auto& preset : BuiltInPresets()) {
+        if (preset.first.compare(trimmed, Qt::CaseInsensitive) == 0)
+            return &preset.first;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool IsOptionKey(const QString& key)
 {
     const std::optional<KeyTarget> target = resolve(key);
@@ -285,12 +294,7 @@ const QList<std::pair<QString, PresetValues>>& BuiltInPresets()
 
 bool IsBuiltInPreset(const QString& name)
 {
-    const QString trimmed = name.trimmed();
-    for (const auto& preset : BuiltInPresets()) {
-        if (preset.first.compare(trimmed, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return builtInNamed(name) != nullptr;
 }
 
 QString PresetNameProblem(const QString& name)
@@ -302,12 +306,10 @@ QString PresetNameProblem(const QString& name)
             c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return QStringLiteral("A preset's name must stand on one line.");
     }
-    for (const auto& preset : BuiltInPresets()) {
-        if (preset.first.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("\"%1\" is a preset that comes with the program: it cannot be replaced or "
-                                  "deleted. Choose another name.")
-                .arg(preset.first);
-    }
+    if (const QString* builtIn = builtInNamed(name))
+        return QStringLiteral("\"%1\" is a preset that comes with the program: it cannot be replaced or "
+                              "deleted. Choose another name.")
+            .arg(*builtIn);
     return {};
 }
 

@@ -36,6 +36,9 @@ const QList<std::pair<QString, PresetValues>>& BuiltInPresets();
 // preset of the user's would be mistaken for it.
 bool IsBuiltInPreset(const QString& name);
 
+// A key, value or line of the presets file as a message shows it: on one line, and not too long to read.
+QString ShownInMessage(const QString& text);
+
 // What keeps a preset from being saved under the name, for a message; empty when nothing does.
 QString PresetNameProblem(const QString& name);
 

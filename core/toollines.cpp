@@ -11,12 +11,6 @@ namespace {
 using S = CompileSettings;
 using Form = ValueSwitch::Form;
 
-// Calls the one of `visitors` that takes the row's kind.
-template <typename... Visitors> struct Visit : Visitors...
-{
-    using Visitors::operator()...;
-};
-
 QString quoted(const QString& path)
 {
     return QLatin1Char('"') + ScriptQuotedText(path) + QLatin1Char('"');

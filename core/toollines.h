@@ -108,6 +108,12 @@ struct WadIncludeSwitch
 using ToolSwitch =
     std::variant<FlagSwitch, ChoiceSwitch, ValueSwitch, FileSwitch, TextSwitch, WadIncludeSwitch>;
 
+// For std::visit on a row: calls the one of `visitors` that takes the row's kind.
+template <typename... Visitors> struct Visit : Visitors...
+{
+    using Visitors::operator()...;
+};
+
 // What a control of the row writes, without the blanks around it: "-threads", "-cliptype smallest"; for
 // a choice, what the button `choiceIndex` writes.
 QString SwitchText(const ToolSwitch& row, int choiceIndex = 0);

@@ -114,14 +114,6 @@ std::optional<QString> sectionName(const QString& line)
     return line.sliced(open + 1, line.lastIndexOf(u']') - open - 1);
 }
 
-// A line as a message quotes it: not too long to read.
-QString shortened(const QString& line)
-{
-    constexpr qsizetype longest = 60;
-    const QString text = line.trimmed();
-    return text.size() > longest ? text.first(longest) + QStringLiteral("...") : text;
-}
-
 bool holdsLineBreak(const QString& text)
 {
     return text.contains(u'\r') || text.contains(u'\n');
@@ -200,11 +192,11 @@ PresetsFile LoadPresets(const QString& programFolder)
             key.isEmpty() ? std::nullopt : decodedValue(line.sliced(equals + 1));
         if (!value) {
             problem(index, QStringLiteral("\"%1\" is neither a [name] nor a key = value line; left out.")
-                               .arg(shortened(line)));
+                               .arg(ShownInMessage(line.trimmed())));
             linesOfCurrent() << line;
         } else if (!inSection) {
-            problem(index,
-                    QStringLiteral("\"%1\" stands before the first [name]; left out.").arg(shortened(line)));
+            problem(index, QStringLiteral("\"%1\" stands before the first [name]; left out.")
+                               .arg(ShownInMessage(line.trimmed())));
             linesOfCurrent() << line;
         } else if (current < 0) {
             linesOfCurrent() << line; // of a section not offered
