@@ -105,8 +105,7 @@ inline double TimeClickRepaint(QAbstractButton& button, int timeoutMs)
 // asked again without it); a tool that is not run has an empty line.
 inline QStringList ScriptToolLines(const Fixture& f)
 {
-    QStringList lines = QString::fromLocal8Bit(vbc::test::readAll(f.path(QStringLiteral("exec.bat"))))
-                            .split(QStringLiteral("\r\n"));
+    QStringList lines = vbc::test::ScriptLines(f.path(QStringLiteral("exec.bat")));
     lines.removeLast(); // after the last CR LF
     static const QRegularExpression toolLine(QStringLiteral("^(hl(csg|bsp|vis|rad)\\.exe .*\\.map\"?)?$"));
     return lines.filter(toolLine);

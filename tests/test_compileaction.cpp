@@ -37,11 +37,6 @@ void verifyRanOrRefused(const Fixture& f, const QString& refusal)
     QCOMPARE(QDir(f.services.programFolder).entryList(QDir::Files), QStringList());
 }
 
-QStringList scriptLines(const QString& path)
-{
-    return QString::fromUtf8(vbc::test::readAll(path)).split(QStringLiteral("\r\n"));
-}
-
 } // namespace
 
 class TestCompileAction : public QObject
@@ -228,7 +223,7 @@ void TestCompileAction::compileRuns()
     StartCompile(s, f.services);
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("de_x.map"))), map);
-    const QStringList lines = scriptLines(f.path(QStringLiteral("exec.bat")));
+    const QStringList lines = vbc::test::ScriptLines(f.path(QStringLiteral("exec.bat")));
     QCOMPARE(lines.last(), QString()); // every line ended by CR LF
     QVERIFY(lines.contains(ComposeToolLines(s).CsgLine));
     QVERIFY(lines.contains(QStringLiteral("xcopy de_x.bsp \"%1\" /Y /Q").arg(s.CompiledMapsFolder)));

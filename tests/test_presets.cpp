@@ -17,6 +17,7 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+using vbc::test::readAll;
 #ifdef Q_OS_UNIX
 using vbc::test::KilledBefore;
 #endif
@@ -24,17 +25,6 @@ using vbc::test::KilledBefore;
 namespace {
 
 using Change = void (*)(CompileSettings&);
-
-template <typename... Visitors> struct Visit : Visitors...
-{
-    using Visitors::operator()...;
-};
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
 
 QString presetsPath(const Fixture& f)
 {
@@ -302,7 +292,7 @@ void TestPresets::writtenForm()
     CompileSettings s;
     s.WadConfig = QStringLiteral(" \u00E9 ");
     QVERIFY(save(f, {{QStringLiteral("Sch\u00F6n"), ValuesOf(s), {}}}));
-    const QByteArray bytes = bytesOf(presetsPath(f));
+    const QByteArray bytes = readAll(presetsPath(f));
     QVERIFY(bytes.startsWith("; Velmora Batch Compiler presets: "));
     QVERIFY(bytes.contains("\r\n[Sch\xC3\xB6n]\r\n"));
     QVERIFY(bytes.contains("\r\nCSG.WadConfig = \" \xC3\xA9 \"\r\n"));
@@ -595,7 +585,7 @@ void TestPresets::unreadLinesSurviveSave()
     changed.Verbose = true;
     PutPreset(file.presets, QStringLiteral("Fast"), ValuesOf(changed));
     QVERIFY(save(f, file.presets));
-    const QByteArray after = bytesOf(presetsPath(f));
+    const QByteArray after = readAll(presetsPath(f));
     const PresetsFile again = LoadPresets(f.services.programFolder);
     QCOMPARE(again.problems.size(), file.problems.size());
     fast = find(again, QStringLiteral("Fast"));
@@ -614,7 +604,7 @@ void TestPresets::unreadLinesSurviveSave()
     QCOMPARE(after.count("; Velmora Batch Compiler presets:"), 1);
 
     QVERIFY(save(f, again.presets));
-    QCOMPARE(bytesOf(presetsPath(f)), after);
+    QCOMPARE(readAll(presetsPath(f)), after);
 }
 
 void TestPresets::putAndRemove()
@@ -725,7 +715,7 @@ void TestPresets::interruptedSave()
     const QList<Preset> next{earlier[0], {"Next", ValuesOf(s), {}}};
     if (earlierFile)
         QVERIFY(save(f, earlier));
-    const QByteArray earlierBytes = bytesOf(presetsPath(f));
+    const QByteArray earlierBytes = readAll(presetsPath(f));
 
     QVERIFY(KilledBefore(ReplaceStep(step),
                          [&](QString* error) { return SavePresets(f.services.programFolder, next, error); }));
@@ -735,7 +725,7 @@ void TestPresets::interruptedSave()
         QCOMPARE(file.presets.size(), 2);
         QCOMPARE(file.presets[1].values, next[1].values);
     } else if (earlierFile) {
-        QCOMPARE(bytesOf(presetsPath(f)), earlierBytes);
+        QCOMPARE(readAll(presetsPath(f)), earlierBytes);
         QCOMPARE(file.presets.size(), 1);
         QCOMPARE(file.presets[0].values, earlier[0].values + PresetValues({{"RAD.Future", "1"}}));
     } else {
@@ -791,7 +781,7 @@ void TestPresets::largerThanReadLimit()
     if (!cut.isEmpty())
         QVERIFY2(file.problems[0].contains(QLatin1Char('"') + cut + QLatin1Char('"')),
                  qPrintable(file.problems[0]));
-    QCOMPARE(bytesOf(presetsPath(f)), bytes);
+    QCOMPARE(readAll(presetsPath(f)), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestPresets)

@@ -23,11 +23,6 @@ CompileSettings runnable(const Fixture& f)
     return s;
 }
 
-QStringList scriptLines(const QString& path)
-{
-    return QString::fromUtf8(vbc::test::readAll(path)).split(QStringLiteral("\r\n"));
-}
-
 } // namespace
 
 class TestRunAfter : public QObject
@@ -194,7 +189,7 @@ void TestRunAfter::startLine()
 
     StartCompile(s, f.services);
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
-    const QStringList lines = scriptLines(f.path(QStringLiteral("exec.bat")));
+    const QStringList lines = vbc::test::ScriptLines(f.path(QStringLiteral("exec.bat")));
     const qsizetype copyTest = lines.indexOf(QStringLiteral("if %errorlevel% neq 0 goto notcopied"));
     QVERIFY(copyTest > 0);
     QVERIFY(lines.at(copyTest - 1).startsWith(QStringLiteral("xcopy ")));
@@ -213,16 +208,16 @@ void TestRunAfter::withoutTheBoxNoStartLine()
     Fixture f;
     CompileSettings s = runnable(f);
     s.RunMapAfterCompile = false;
+    const QString script = f.path(QStringLiteral("exec.bat"));
     StartCompile(s, f.services);
-    const QByteArray without = vbc::test::readAll(f.path(QStringLiteral("exec.bat")));
+    const QStringList without = vbc::test::ScriptLines(script);
     s.RunMapAfterCompile = true;
     StartCompile(s, f.services);
-    const QByteArray with = vbc::test::readAll(f.path(QStringLiteral("exec.bat")));
+    QStringList expected = vbc::test::ScriptLines(script);
 
-    QStringList expected = QString::fromUtf8(with).split(QStringLiteral("\r\n"));
     expected.removeAt(expected.indexOf(GameStartLine(s)));
-    QCOMPARE(QString::fromUtf8(without).split(QStringLiteral("\r\n")), expected);
-    QVERIFY(!without.contains("start "));
+    QCOMPARE(without, expected);
+    QVERIFY(!without.join(QLatin1Char('\n')).contains(QStringLiteral("start ")));
 }
 
 QTEST_GUILESS_MAIN(TestRunAfter)

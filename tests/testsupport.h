@@ -1,6 +1,7 @@
 #pragma once
 
 // Stand-ins for what would open a window or start a program, shared by the tests.
+#include "codepage.h"
 #include "services.h"
 
 #include <QCoreApplication>
@@ -463,6 +464,12 @@ inline QByteArray readAll(const QString& path)
 {
     QFile in(path);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// The lines of a script as the command interpreter reads them; the last is what follows the last CR LF.
+inline QStringList ScriptLines(const QString& path)
+{
+    return DecodeFrom(CodePage::Console, readAll(path)).split(QStringLiteral("\r\n"));
 }
 
 // Finds a control by its name below `root`; a missing one fails the test, naming it.
