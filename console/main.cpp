@@ -1,6 +1,7 @@
 // velmora-console: runs a compile script ("exec.bat") where the Windows command interpreter is absent.
 #include "files.h"
 #include "scriptconsole.h"
+#include "scriptmark.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,6 +24,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     // The whole script is read first: a compile started meanwhile rewrites the file, not this run.
-    vbc::ScriptConsole console;
+    // The window learns from the mark that a compile still runs in the folder.
+    vbc::ScriptRunMark running(script);
+    vbc::ScriptConsole console([&running] { running.release(); });
     return console.run(vbc::ReadTextLines(script));
 }

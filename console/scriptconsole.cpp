@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vbc {
 namespace {
@@ -166,8 +168,8 @@ QString builtinWord(QStringView line, qsizetype* length)
         return QStringLiteral("del");
     if (word == u"goto" && (blank || next == u':'))
         return word;
-    if ((word == u"echo" || word == u"xcopy" || word == u"find" || word == u"pause" || word == u"if" ||
-         word == u"start") &&
+    if ((word == u"echo" || word == u"xcopy" || word == u"copy" || word == u"find" || word == u"pause" ||
+         word == u"if" || word == u"start") &&
         blank)
         return word;
     return {};
@@ -329,6 +331,12 @@ std::optional<QList<Redirection>> takeRedirections(QString& command)
     return found;
 }
 
+// "nul", the interpreter's device that takes all and gives nothing, in any case and with its colon.
+bool isNullDevice(const QString& name)
+{
+    return name.compare(u"nul", Qt::CaseInsensitive) == 0 || name.compare(u"nul:", Qt::CaseInsensitive) == 0;
+}
+
 // Points the console's own input, output and error at the files of a command's redirections, in their
 // order, and back when it goes out of scope.
 class Redirected
@@ -359,7 +367,8 @@ public:
             if (r.sameAs < 0) {
                 const int flags =
                     r.handle == 0 ? O_RDONLY : O_WRONLY | O_CREAT | (r.append ? O_APPEND : O_TRUNC);
-                source = open(QFile::encodeName(fileHere(r.file)).constData(), flags | O_CLOEXEC, 0666);
+                const QString name = isNullDevice(r.file) ? QStringLiteral("/dev/null") : fileHere(r.file);
+                source = open(QFile::encodeName(name).constData(), flags | O_CLOEXEC, 0666);
                 if (source < 0) {
                     if (errno != ENOENT)
                         return QStringLiteral("Access is denied.");
@@ -408,6 +417,7 @@ int ScriptConsole::run(const QStringList& lines)
         }
         i = target;
     }
+    done();
     showSummary();
     // A process ends with 8 bits of status: one the interpreter gives beyond them (9009 for a command it
     // cannot run) still tells of a failure.
@@ -499,6 +509,8 @@ ScriptConsole::Flow ScriptConsole::runSimple(QStringView line)
         deleteFiles(rest);
     else if (word == u"xcopy")
         copyFile(rest);
+    else if (word == u"copy")
+        copyOne(rest);
     else if (word == u"find")
         findText(rest);
     else if (word == u"pause")
@@ -663,7 +675,47 @@ void ScriptConsole::copyFailed(const QString& why)
                           QStringLiteral("failed with status 4, nothing was copied"),
                           false,
                           false,
-                          {why}};
+                          {why},
+                          {}};
+}
+
+// "copy [/y] source destination": one file, to a file or into a folder, replacing what is there. The
+// script copies a leak's pointfile beside the source map so; the summary then names that copy.
+void ScriptConsole::copyOne(QStringView arguments)
+{
+    // A switch is "/" and a letter (/y, /-y, /b): on this system a name may begin with "/" too.
+    static const QRegularExpression switchWord(QStringLiteral("^/-?[A-Za-z]$"));
+    QStringList names;
+    for (const QString& argument : SplitWindowsCommandLine(arguments.toString())) {
+        if (!switchWord.match(argument).hasMatch())
+            names << argument;
+    }
+    const auto failed = [this](const QString& why) {
+        complain(why);
+        say(QStringLiteral("        0 file(s) copied."));
+        m_errorLevel = 1;
+    };
+    if (names.size() != 2) {
+        failed(QStringLiteral("The syntax of the command is incorrect."));
+        return;
+    }
+    const QString source = fileHere(names.at(0));
+    QString target = fileHere(names.at(1));
+    if (QFileInfo(target).isDir())
+        target += QLatin1Char('/') + QFileInfo(source).fileName();
+    QString error;
+    if (!FileExists(source))
+        failed(QStringLiteral("The system cannot find the file specified."));
+    else if (QFileInfo(target).exists() && QFileInfo(source) == QFileInfo(target))
+        failed(QStringLiteral("The file cannot be copied onto itself."));
+    else if (!CopyFile(source, target, &error))
+        failed(error.isEmpty() ? QStringLiteral("Access is denied.") : error);
+    else {
+        say(QStringLiteral("        1 file(s) copied."));
+        m_errorLevel = 0;
+        m_copies.insert(QFileInfo(source).absoluteFilePath(),
+                        QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()));
+    }
 }
 
 // "del [/p] [/f] [/s] [/q] [/a[[:]attributes]] names...", the switches in any case and anywhere on the
@@ -819,8 +871,17 @@ void ScriptConsole::findText(QStringView arguments)
     m_errorLevel = missing ? 2 : found ? 0 : 1;
 }
 
+ScriptConsole::ScriptConsole(std::function<void()> whenDone) : m_whenDone(std::move(whenDone)) {}
+
+void ScriptConsole::done()
+{
+    if (m_whenDone)
+        std::exchange(m_whenDone, nullptr)();
+}
+
 void ScriptConsole::pause()
 {
+    done();
     showSummary();
     write(stdout, QStringLiteral("Press any key to continue . . . "));
     readOneKey();
@@ -873,7 +934,7 @@ void ScriptConsole::runProgram(const QString& line)
     if (arguments.isEmpty())
         return;
     const QString name = arguments.takeFirst();
-    ToolReport report{name, {}, {}, false, false, {}};
+    ToolReport report{name, {}, {}, false, false, {}, {}};
     const auto keep = [this](const ToolReport& ended) {
         if (!m_outputToFile)
             m_tools << ended;
@@ -890,8 +951,9 @@ void ScriptConsole::runProgram(const QString& line)
         keep(report);
         return;
     }
-    if (arguments.removeIf([&program](const QString& word) { return LeftOutFor(program, word); }) > 0 &&
-        !m_estimateNoted) {
+    const ToolArguments given = ArgumentsFor(name, program, arguments, QThread::idealThreadCount());
+    arguments = given.arguments;
+    if (given.estimateLeftOut && !m_estimateNoted) {
         say(QStringLiteral(
             "Native builds of the tools show their estimate anyway and reject -estimate: it is "
             "left out for them."));
@@ -959,13 +1021,14 @@ void ScriptConsole::runProgram(const QString& line)
     }
     if (!report.ok) {
         const QString pointfile = mapBase.isEmpty() ? QString() : mapBase + QStringLiteral(".pts");
-        report.cause = reader.causeLines(QFileInfo(pointfile).isFile() ? QDir::toNativeSeparators(pointfile)
-                                                                       : QString());
+        if (QFileInfo(pointfile).isFile())
+            report.pointfile = QDir::toNativeSeparators(pointfile);
+        report.cause = reader.causeLines(report.pointfile, currentFolder());
         if (report.cause.isEmpty() && !mapBase.isEmpty()) {
             // Said only in the log, where a tool's output went elsewhere.
             ToolFailureReader logReader;
             readLogSince(logFile, logStart, logReader);
-            report.cause = logReader.causeLines();
+            report.cause = logReader.causeLines({}, currentFolder());
         }
     }
     keep(report);
@@ -993,7 +1056,13 @@ void ScriptConsole::showSummary()
         const QString ran = tool.ran.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(tool.ran);
         say(QStringLiteral("  %1%2: %3").arg(tool.name, ran, tool.outcome));
         // After an entity update the tool's own words suffice; there is nothing to mend.
-        const QStringList cause = updateCopied && i > updated ? tool.cause.mid(0, 1) : tool.cause;
+        QStringList cause = updateCopied && i > updated ? tool.cause.mid(0, 1) : tool.cause;
+        // The pointfile to load is the one the script put beside the map, where the editor looks.
+        const QString copy = tool.pointfile.isEmpty()
+                                 ? QString()
+                                 : m_copies.value(QFileInfo(tool.pointfile).absoluteFilePath());
+        if (!copy.isEmpty())
+            cause.replaceInStrings(LeakAdvice(tool.pointfile), LeakAdvice(copy));
         for (const QString& line : cause)
             say(QStringLiteral("      ") + line);
     }

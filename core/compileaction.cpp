@@ -1,6 +1,7 @@
 #include "compileaction.h"
 
 #include "commandline.h"
+#include "compilechecks.h"
 #include "files.h"
 #include "runmap.h"
 #include "scriptletters.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <tuple>
 
 namespace vbc {
 
@@ -25,32 +25,32 @@ namespace vbc {
 // neither can pass for this compile's; only OnlyEnts keeps the ".bsp", which hlcsg updates in place.
 // Then hlcsg's result alone decides the copy: the tools after it find none of the work files of a full
 // compile, fail, and leave the updated map as it is.
-QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,
-                             const QString& visLine, const QString& radLine, const QString& mapName,
-                             const QString& compiledMapsFolder, bool updatesExistingMap,
-                             const QString& afterCopy)
+QStringList BatchScriptLines(const CompilePlan& plan)
 {
+    const QString& mapName = plan.mapName;
     const QString errorFile = ScriptName(mapName + QStringLiteral(".err"));
     const QString compiledMap = ScriptName(mapName + QStringLiteral(".bsp"));
-    const QString outputFolder = QLatin1Char('"') + ScriptQuotedText(compiledMapsFolder) + QLatin1Char('"');
+    const QString outputFolder =
+        QLatin1Char('"') + ScriptQuotedText(plan.compiledMapsFolder) + QLatin1Char('"');
     const QString mapArgument = QLatin1Char(' ') + ScriptName(mapName + QStringLiteral(".map"));
     const QString answerFile = ScriptName(mapName + QStringLiteral(".out"));
+    const QString status = QString::fromLatin1(kScriptStatusFile);
 
     QStringList lines{
         QStringLiteral("@echo off"),
         QStringLiteral("cd\\"),
-        QStringLiteral("cd ") + ScriptName(programFolder),
+        QStringLiteral("cd ") + ScriptName(plan.programFolder),
+        QStringLiteral("echo started>") + status,
         QStringLiteral("if exist %1 del %1").arg(errorFile),
     };
-    if (!updatesExistingMap)
+    if (!plan.updatesExistingMap)
         lines << QStringLiteral("if exist %1 del %1").arg(compiledMap);
 
     QStringList failures;
-    const QString toolLines[] = {csgLine, bspLine, visLine, radLine};
     for (const Tool tool : kTools) {
-        const QString& toolLine = toolLines[std::size_t(tool)];
+        const QString& toolLine = plan.toolLines[std::size_t(tool)];
         lines << toolLine;
-        if (toolLine.isEmpty() || (updatesExistingMap && tool != Tool::Csg))
+        if (toolLine.isEmpty() || (plan.updatesExistingMap && tool != Tool::Csg))
             continue; // a tool that is not run keeps its empty line; see above for OnlyEnts
         // A failure jumps to the label named after the tool.
         const QString label = ToolName(tool);
@@ -75,7 +75,7 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
     // beside an open log, shows that it is this compile's.
     const QString log = ScriptName(mapName + QStringLiteral(".log"));
     const QString pointfile = mapName + QStringLiteral(".pts");
-    const QStringList cause{
+    QStringList cause{
         QStringLiteral(":cause"),
         QStringLiteral("find \"Unknown option\" <") + answerFile,
         QStringLiteral("if not errorlevel 1 goto failed"),
@@ -86,20 +86,36 @@ QStringList BatchScriptLines(const QString& programFolder, const QString& csgLin
         QStringLiteral(":leak"),
         QStringLiteral("echo The map leaks near:"),
         QStringLiteral("find \"Entity \" <") + log,
-        QStringLiteral("echo ") + LeakAdvice(ScriptName(JoinPath(programFolder, pointfile))),
     };
+    // Map editors load the pointfile from beside the map; where it cannot be put there, the one of the
+    // program folder is the one to load.
+    const auto copyLine = [](const QString& name, const QString& destination) {
+        return QStringLiteral("copy /y %1 \"%2\" >nul").arg(ScriptName(name), ScriptQuotedText(destination));
+    };
+    if (!plan.linefileCopy.isEmpty()) {
+        const QString linefile = ScriptName(mapName + QStringLiteral(".lin"));
+        cause << QStringLiteral("if exist %1 ").arg(linefile) +
+                     copyLine(mapName + QStringLiteral(".lin"), plan.linefileCopy);
+    }
+    if (!plan.pointfileCopy.isEmpty()) {
+        cause << copyLine(pointfile, plan.pointfileCopy) << QStringLiteral("if errorlevel 1 goto pointfile")
+              << QStringLiteral("echo ") + LeakAdvice(ScriptName(plan.pointfileCopy))
+              << QStringLiteral("goto failed") << QStringLiteral(":pointfile");
+    }
+    cause << QStringLiteral("echo ") + LeakAdvice(ScriptName(JoinPath(plan.programFolder, pointfile)));
 
     lines << QStringLiteral("xcopy ") + compiledMap + QLatin1Char(' ') + outputFolder +
                  QStringLiteral(" /Y /Q")
           << QStringLiteral("if %errorlevel% neq 0 goto notcopied");
-    if (!afterCopy.isEmpty())
-        lines << afterCopy;
+    if (!plan.afterCopy.isEmpty())
+        lines << plan.afterCopy;
     lines << QStringLiteral("goto copied") << failures << cause << QStringLiteral(":failed")
           << QStringLiteral("echo See its messages above, and the log %1 in %2.")
-                 .arg(log, ScriptName(programFolder))
+                 .arg(log, ScriptName(plan.programFolder))
           << QStringLiteral(":notcopied")
           << QStringLiteral("echo The map was not copied to %1.").arg(outputFolder)
-          << QStringLiteral(":copied") << QStringLiteral("cd\\") << QStringLiteral("pause");
+          << QStringLiteral(":copied") << QStringLiteral("echo ended>>") + status << QStringLiteral("cd\\")
+          << QStringLiteral("pause");
     return lines;
 }
 
@@ -144,88 +160,45 @@ bool copyMap(const QString& source, const QString& destination, QString* error)
     return CopyFile(source, destination, error);
 }
 
-// The refusal for the first name the script would carry that holds a character it cannot: a double
-// quote ends the quotes around a name, and a line end starts a new command. Empty when all can go in.
-QString uncarriedName(const CompileSettings& s, const QString& programFolder)
+// Where a leak file of the map goes beside the source map: there unless a file of the mapper's own
+// stands in its place, or the source map lies in the program folder, where the tools write it anyway.
+QString leakFileCopy(const CompileSettings& s, const QString& programFolder, const char* extension)
 {
-    const auto name = [](const char* what) { return QStringLiteral("name of the ") + QLatin1String(what); };
-    QList<std::pair<QString, QString>> names = {{name("source map"), s.SourceMapPath},
-                                                {name("map"), s.MapName},
-                                                {name("output folder"), s.CompiledMapsFolder},
-                                                {name("program folder"), programFolder}};
-    for (const QList<ToolSwitch>* table : SwitchTablesRun(s)) {
-        for (const ToolSwitch& row : *table) {
-            if (const auto* file = std::get_if<FileSwitch>(&row); file && WritesFileSwitch(s.*file->field))
-                names.append({name(file->what), s.*file->field});
-            if (std::holds_alternative<WadIncludeSwitch>(row)) {
-                for (const WadInclude& wad : s.WadIncludes)
-                    names.append({name("wad include"), wad.path});
-            }
-        }
-    }
-    if (s.RunMapAfterCompile) {
-        names.append({name("game"), s.GameExecutable});
-        names.append({QStringLiteral("game parameters text"), s.GameParameters});
-    }
-
-    for (const auto& [what, text] : names) {
-        for (const QChar c : text) {
-            QString character;
-            if (c == u'"')
-                character = QStringLiteral("the character \"");
-            else if (c == u'\r' || c == u'\n')
-                character = QStringLiteral("a line break");
-            else
-                continue;
-            return QStringLiteral("The %1 holds %2, which the compile script cannot carry:\n%3")
-                .arg(what, character, text);
-        }
-    }
-    return {};
+    const QFileInfo source(s.SourceMapPath);
+    const QString copy =
+        JoinPath(QDir::toNativeSeparators(source.absolutePath()), s.MapName + QLatin1String(extension));
+    if (QFileInfo(source.absolutePath()) == QFileInfo(programFolder) || !MayReplaceLeakFile(copy))
+        return {};
+    return copy;
 }
 
-// The texts a row of the switch tables writes into a line as typed: a custom value's while custom is
-// selected, the wad configuration's name.
-QStringList typedTexts(const ToolSwitch& row, const CompileSettings& s)
+// Whether the script said that it is done: its console may still wait for a key, with nothing running.
+bool scriptAtItsEnd(const QString& programFolder)
 {
-    if (const auto* value = std::get_if<ValueSwitch>(&row))
-        return (s.*value->field).custom ? (s.*value->field).texts : QStringList();
-    if (const auto* text = std::get_if<TextSwitch>(&row))
-        return {s.*text->field};
-    return {};
-}
-
-// The refusal for the first typed text of the script that holds a character the command interpreter
-// acts on (it would redirect, chain or expand rather than pass it on): the texts of the tool lines,
-// whose values here are numbers and names, and the game parameters where the game is started after the
-// compile. Texts of a tool that is not run are not in the script. Empty when none does.
-QString interpretedText(const CompileSettings& s)
-{
-    QList<std::tuple<QString, QString, const char*>> texts; // what, the text, who it is for
-    for (const QList<ToolSwitch>* table : SwitchTablesRun(s)) {
-        for (const ToolSwitch& row : *table) {
-            for (const QString& text : typedTexts(row, s))
-                texts.append({QStringLiteral("value of ") + SwitchWord(row), text, "the tool"});
-        }
-    }
-    if (s.RunMapAfterCompile)
-        texts.append({QStringLiteral("game parameters text"), s.GameParameters, "the game"});
-
-    for (const auto& [what, text, receiver] : texts) {
-        const auto held = std::find_if(text.cbegin(), text.cend(),
-                                       [](QChar c) { return QStringView(u"%^&|<>").contains(c); });
-        if (held == text.cend())
-            continue;
-        return QStringLiteral("The %1 holds the character %2, which the command interpreter would act on "
-                              "instead of passing it to %3:\n%4")
-            .arg(what, *held, QLatin1String(receiver), text);
-    }
-    return {};
+    const QStringList status =
+        ReadTextHead(JoinPath(programFolder, QString::fromLatin1(kScriptStatusFile)), 4096);
+    return !status.isEmpty() && status.constLast() == u"ended";
 }
 
 } // namespace
 
-void StartCompile(const CompileSettings& settings, Services& services)
+CompilePlan PlanCompile(const CompileSettings& settings, const QString& programFolder)
+{
+    const ToolLines lines = ComposeToolLines(settings);
+    CompilePlan plan;
+    plan.programFolder = programFolder;
+    plan.mapName = settings.MapName;
+    plan.compiledMapsFolder = settings.CompiledMapsFolder;
+    plan.toolLines = {lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine};
+    plan.updatesExistingMap = settings.OnlyEnts;
+    if (settings.RunMapAfterCompile)
+        plan.afterCopy = GameStartLine(settings);
+    plan.pointfileCopy = leakFileCopy(settings, programFolder, ".pts");
+    plan.linefileCopy = leakFileCopy(settings, programFolder, ".lin");
+    return plan;
+}
+
+void StartCompile(const CompileSettings& settings, Services& services, const InstalledTools* tools)
 {
     // The game is tested as "Run Map" tests it, before anything is compiled that it could not be run on.
     if (settings.RunMapAfterCompile) {
@@ -243,30 +216,37 @@ void StartCompile(const CompileSettings& settings, Services& services)
         services.messages.ShowMessage(QString::fromLatin1(kNoOutputFolderMessage));
         return;
     }
+    const QString& folder = services.programFolder;
+    if (const QString refusal = SettingsRefusal(settings, folder); !refusal.isEmpty()) {
+        services.messages.ShowMessage(refusal);
+        return;
+    }
 
+    // Refused before anything is written: the interpreter would not run a line whole, or would hand the
+    // tools other letters.
+    const CompilePlan plan = PlanCompile(settings, folder);
+    const QStringList scriptLines = BatchScriptLines(plan);
     for (const QString& refusal :
-         {uncarriedName(settings, services.programFolder), interpretedText(settings)}) {
+         {LongLineRefusal(scriptLines, settings, plan), UnwritableScriptMessage(scriptLines)}) {
         if (!refusal.isEmpty()) {
             services.messages.ShowMessage(refusal);
             return;
         }
     }
 
-    const ToolLines lines = ComposeToolLines(settings);
-    const QString& folder = services.programFolder;
-    QString error;
-
-    // Refused before anything is written: the command interpreter would hand the tools other letters.
-    const QStringList scriptLines =
-        BatchScriptLines(folder, lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine, settings.MapName,
-                         settings.CompiledMapsFolder, settings.OnlyEnts,
-                         settings.RunMapAfterCompile ? GameStartLine(settings) : QString());
-    const QString unwritable = UnwritableScriptMessage(scriptLines);
-    if (!unwritable.isEmpty()) {
-        services.messages.ShowMessage(unwritable);
+    const QString script = JoinPath(folder, QStringLiteral("exec.bat"));
+    // A second compile in the same folder would overwrite the map copy and the work files of the first,
+    // and both would fail.
+    if (services.launcher.scriptRunning(script) && !scriptAtItsEnd(folder) &&
+        !services.messages.askYesNo(QString::fromLatin1(kCompileRunningQuestion)))
         return;
+    if (tools) {
+        const QString question = RefusedSwitchQuestion(settings, *tools);
+        if (!question.isEmpty() && !services.messages.askYesNo(question))
+            return;
     }
 
+    QString error;
     const QString mapCopy = JoinPath(folder, settings.MapName + QStringLiteral(".map"));
     if (!copyMap(settings.SourceMapPath, mapCopy, &error)) {
         services.messages.ShowMessage(
@@ -274,7 +254,6 @@ void StartCompile(const CompileSettings& settings, Services& services)
         return;
     }
 
-    const QString script = JoinPath(folder, QStringLiteral("exec.bat"));
     if (!WriteBatchScript(script, scriptLines, &error)) {
         services.messages.ShowMessage(QStringLiteral("The compile script could not be written.\n") + error);
         return;

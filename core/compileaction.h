@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compileplan.h"
 #include "compilesettings.h"
 #include "services.h"
 
@@ -8,14 +9,17 @@ namespace vbc {
 inline constexpr const char* kNoSourceMapMessage = "First You Have To Select The Map File To Be Compiled !";
 inline constexpr const char* kNoOutputFolderMessage =
     "Go To Paths Tab And Select Where To Place Compiled Maps.";
+inline constexpr const char* kCompileRunningQuestion =
+    "A compile is still running in the program folder. A second compile there now would overwrite the "
+    "files it works on, and both would fail.\n\nCompile anyway?";
 
-// The lines of "exec.bat". With `updatesExistingMap` (OnlyEnts) the compile keeps the ".bsp" of the
-// earlier one, which hlcsg then updates, and only hlcsg's result decides whether it is copied.
-// `afterCopy`, where given, runs once the map is copied, and only then.
-QStringList BatchScriptLines(const QString& programFolder, const QString& csgLine, const QString& bspLine,
-                             const QString& visLine, const QString& radLine, const QString& mapName,
-                             const QString& compiledMapsFolder, bool updatesExistingMap,
-                             const QString& afterCopy = {});
+class InstalledTools;
+
+// The lines of "exec.bat", which carry out the plan.
+QStringList BatchScriptLines(const CompilePlan& plan);
+
+// What a compile of the settings does, run from `programFolder`.
+CompilePlan PlanCompile(const CompileSettings& settings, const QString& programFolder);
 
 // The script's line that starts the game on the map as "Run Map" starts it, minimised and without
 // waiting for it: start "" /min /d "<game's folder>" "<game>" +map <map> <game parameters>.
@@ -26,8 +30,9 @@ QString GameStartLine(const CompileSettings& settings);
 bool WriteBatchScript(const QString& scriptPath, const QStringList& lines, QString* error);
 
 // "Compile !": tests the source map and the output folder (first the game, where the map is to be run
-// after the compile), copies the map into the program folder, writes "exec.bat" there and starts it.
-// Every failure ends in one message.
-void StartCompile(const CompileSettings& settings, Services& services);
+// after the compile) and every text the script would carry, copies the map into the program folder,
+// writes "exec.bat" there and starts it. Every failure ends in one message. It asks first where a compile
+// still runs in the folder, and where `tools` refused a switch the lines carry.
+void StartCompile(const CompileSettings& settings, Services& services, const InstalledTools* tools = nullptr);
 
 } // namespace vbc

@@ -29,6 +29,14 @@ struct WadInclude
 // What the game is started with until the user changes it; the paths file keeps the user's own.
 inline constexpr char kStartGameParameters[] = "-console -dev -game cstrike";
 
+// The map's name before any source map is named: the caption of the hidden label that holds it.
+inline constexpr char kStartMapName[] = "Label33";
+
+// The map's name that a source map path gives: the file's name without its folder and without ".map" (in
+// any case). The tools, the map copy and the compiled map all take this name; the start name where the
+// path names no file.
+QString MapNameOf(const QString& sourceMapPath);
+
 // Every value the actions read. A record starts from the values the window starts from: those of the
 // options from their rows in the switch tables (toollines.cpp), the others from here. Enumerations follow
 // the element order of their option buttons.
@@ -127,8 +135,8 @@ struct CompileSettings
     QString WadFilesFolder;
     QString CompiledMapsFolder;
 
-    // The base name of the last map picked; the hidden label's caption until then.
-    QString MapName = QStringLiteral("Label33");
+    // The base name of the source map (MapNameOf), which the hidden label shows.
+    QString MapName = QString::fromLatin1(kStartMapName);
 };
 
 } // namespace vbc

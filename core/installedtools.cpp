@@ -102,6 +102,11 @@ QString InstalledTools::defaultOf(Tool tool, const QString& option) const
     return answer(tool).usage.defaults.value(option.toLower());
 }
 
+QString InstalledTools::usageLineOf(Tool tool, const QString& option) const
+{
+    return answer(tool).usage.lines.value(option.toLower());
+}
+
 bool InstalledTools::asking() const
 {
     return std::any_of(m_tools.begin(), m_tools.end(), [](const Asked& a) { return a.process != nullptr; });
@@ -230,7 +235,7 @@ void InstalledTools::finish(Tool tool, State state)
     Asked& asked = m_tools[std::size_t(tool)];
     asked.answer.state = state;
     if (state != State::Read)
-        asked.answer.usage = ToolUsage{asked.answer.usage.versionLine, {}, {}};
+        asked.answer.usage = ToolUsage{asked.answer.usage.versionLine, {}, {}, {}};
     stop(asked);
     emit answered(tool);
 }

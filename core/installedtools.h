@@ -55,6 +55,8 @@ public:
     bool accepts(Tool tool, const QString& option) const;
     // The switch's default as the tool's usage gives it; empty where it gives none.
     QString defaultOf(Tool tool, const QString& option) const;
+    // The tool's usage line for the switch; empty where its usage does not list it.
+    QString usageLineOf(Tool tool, const QString& option) const;
     bool asking() const;
 
 signals:

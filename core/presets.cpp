@@ -1,5 +1,6 @@
 #include "presets.h"
 
+#include "compilechecks.h"
 #include "toollines.h"
 
 #include <map>
@@ -119,7 +120,8 @@ QString ShownInMessage(const QString& text)
     constexpr qsizetype longest = 60;
     QString shown = text.size() > longest ? text.first(longest) + QStringLiteral("...") : text;
     for (QChar& c : shown) {
-        if (c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
             c = u' ';
     }
     return shown;
@@ -180,6 +182,13 @@ QStringList ApplyValues(const PresetValues& values, CompileSettings& s)
         const std::optional<KeyTarget> target = resolve(key);
         if (!target) {
             skip(QStringLiteral("no such option; left out."));
+            continue;
+        }
+        // A shared preset must not bring into the window what the compile script cannot carry: a line
+        // break in a value would start a command of its own.
+        if (const std::optional<QString> character = UncarriedCharacter(value)) {
+            skip(QStringLiteral("it holds %1, which the compile script cannot carry; left out.")
+                     .arg(*character));
             continue;
         }
         std::visit(

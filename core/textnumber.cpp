@@ -1,5 +1,7 @@
 #include "textnumber.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -22,6 +24,13 @@ QString TrimSpaces(const QString& text)
 bool IsFilledIn(const QString& text)
 {
     return !TrimSpaces(text).isEmpty();
+}
+
+bool IsToolNumber(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    return number.match(TrimSpaces(text)).hasMatch();
 }
 
 namespace {

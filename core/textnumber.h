@@ -16,6 +16,12 @@ bool IsFilledIn(const QString& text);
 // ends the number. A text without a number at its head reads as 0.
 double TextToNumber(const QString& text);
 
+// Whether a value, its outer spaces aside, is one number as the compile tools read their switches'
+// values: an optional sign, digits with at most one ".", and an optional exponent ("1.5", "-1", ".5",
+// "2e3"). A comma, a letter or a second number is not; the tools would read another value than the one
+// meant (atoi("abc") is 0, atof("1e5x-3") is 100000).
+bool IsToolNumber(const QString& text);
+
 // The nearest whole number, an exact half going to the even neighbour.
 qint16 RoundToWhole(double value);
 

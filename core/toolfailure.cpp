@@ -14,7 +14,9 @@ namespace {
 struct Hint
 {
     const char* pattern; // matched anywhere in the message, letter case aside
-    const char* hint;
+    const char* hint;    // %1 stands for the folder the tool ran in
+    // Said in place of the tool's own fix, which cannot tell the mapper where the tool looked.
+    bool beforeToolFix = false;
 };
 
 // clang-format off
@@ -28,11 +30,11 @@ const Hint kHints[] = {
     {"There was a problem compiling the map",
      "An earlier tool of this compile failed and left its error in the map's .err file: see that tool's line."},
     {"Could not (open|find|locate) wad file",
-     "Make the map's wad list (its worldspawn \"wad\" key, set in the editor's texture settings) name wad files that exist on this computer."},
+     "The tools run in %1 and look for a wad named without its folder there. Give the wad's full path in the map's wad list (its worldspawn \"wad\" key, set in the editor's texture settings), or put the wad in that folder.", true},
     {"texture .* not found|texture is not found in wad",
      "A texture of the map is in none of its wads: add the wad that holds it to the map's wad list in the editor, or replace the texture."},
     {"MAX_MAP_LIGHTING",
-     "Raise LightData on the General tab: these tools read its number in KB, not MB."},
+     "Raise LightData on the General tab."},
     {"MAX_MAP_MIPTEX",
      "The textures take too much memory: use fewer or smaller textures, include fewer of them into the .bsp (untick NoWadTextures, fewer WadInclude wads), or raise TexData on the General tab."},
     {"MAX_MAP_TEXTURES|MAX_TEXFILES",
@@ -76,7 +78,9 @@ const Hint kHints[] = {
 
 } // namespace
 
-QString FailureHint(const QString& message)
+namespace {
+
+const Hint* hintFor(const QString& message)
 {
     static const QList<QRegularExpression> patterns = [] {
         QList<QRegularExpression> compiled;
@@ -87,9 +91,26 @@ QString FailureHint(const QString& message)
     }();
     for (qsizetype i = 0; i < patterns.size(); ++i) {
         if (patterns[i].match(message).hasMatch())
-            return QString::fromLatin1(kHints[i].hint);
+            return &kHints[i];
     }
-    return {};
+    return nullptr;
+}
+
+QString hintText(const Hint* hint, const QString& toolFolder)
+{
+    if (!hint)
+        return {};
+    const QString text = QString::fromLatin1(hint->hint);
+    if (!text.contains(QLatin1String("%1")))
+        return text;
+    return text.arg(toolFolder.isEmpty() ? QStringLiteral("their own folder") : toolFolder);
+}
+
+} // namespace
+
+QString FailureHint(const QString& message, const QString& toolFolder)
+{
+    return hintText(hintFor(message), toolFolder);
 }
 
 bool IsUsableFix(const QString& fix)
@@ -187,7 +208,7 @@ bool ToolFailureReader::hasCause() const
     return !m_unknownOption.isEmpty() || m_leak || !m_error.isEmpty() || m_refused;
 }
 
-QStringList ToolFailureReader::causeLines(const QString& pointfile) const
+QStringList ToolFailureReader::causeLines(const QString& pointfile, const QString& toolFolder) const
 {
     const auto withHint = [](QStringList lines, const QString& hint) {
         if (!hint.isEmpty())
@@ -195,7 +216,7 @@ QStringList ToolFailureReader::causeLines(const QString& pointfile) const
         return lines;
     };
     if (!m_unknownOption.isEmpty())
-        return withHint({m_unknownOption}, FailureHint(m_unknownOption));
+        return withHint({m_unknownOption}, FailureHint(m_unknownOption, toolFolder));
     if (m_leak) {
         QStringList lines;
         if (!m_leakEntity.isEmpty())
@@ -212,14 +233,16 @@ QStringList ToolFailureReader::causeLines(const QString& pointfile) const
         if (!m_title.isEmpty() && m_title != m_error)
             lines << m_title;
         lines << m_error;
-        if (IsUsableFix(m_fix))
+        const Hint* hint = hintFor(m_title);
+        if (!hint)
+            hint = hintFor(m_error);
+        if (IsUsableFix(m_fix) && !(hint && hint->beforeToolFix))
             return withHint(lines, m_fix);
-        const QString hint = FailureHint(m_title);
-        return withHint(lines, hint.isEmpty() ? FailureHint(m_error) : hint);
+        return withHint(lines, hintText(hint, toolFolder));
     }
     if (m_refused) {
         const QString refusal = QStringLiteral("There was a problem compiling the map.");
-        return withHint({refusal}, FailureHint(refusal));
+        return withHint({refusal}, FailureHint(refusal, toolFolder));
     }
     return {};
 }

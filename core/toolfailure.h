@@ -9,8 +9,9 @@
 namespace vbc {
 
 // What a mapper can do about one of the compile tools' fatal messages, in one line; empty for a
-// message that the table does not know. `message` is the tool's text after "Error: ".
-QString FailureHint(const QString& message);
+// message that the table does not know. `message` is the tool's text after "Error: ", `toolFolder` the
+// folder the tool ran in, where it looks for the files a map names without their folder.
+QString FailureHint(const QString& message, const QString& toolFolder = {});
 
 // What a mapper does about a leak whose pointfile the tool wrote at `pointfile`, in one line.
 QString LeakAdvice(const QString& pointfile);
@@ -35,8 +36,8 @@ public:
     // Whether the tool said anything of its own about a failure.
     bool hasCause() const;
     // The cause in a mapper's words, one text per line; `pointfile` is the full path of the leak's
-    // pointfile where the tool wrote one.
-    QStringList causeLines(const QString& pointfile = {}) const;
+    // pointfile where the tool wrote one, `toolFolder` the folder the tool ran in.
+    QStringList causeLines(const QString& pointfile = {}, const QString& toolFolder = {}) const;
 
 private:
     void addOutputLine(QByteArrayView line);

@@ -5,6 +5,10 @@
 #include "textnumber.h"
 #include "windowsprogram.h"
 
+#include <QThread>
+
+#include <algorithm>
+
 namespace vbc {
 namespace {
 
@@ -14,6 +18,15 @@ using Form = ValueSwitch::Form;
 QString quoted(const QString& path)
 {
     return QLatin1Char('"') + ScriptQuotedText(path) + QLatin1Char('"');
+}
+
+// A number of megabytes in kilobytes, whole as the tools read it; a text that is no number as it stands,
+// for the compile to refuse.
+QString kilobytes(const QString& megabytes)
+{
+    if (!IsToolNumber(megabytes))
+        return TrimSpaces(megabytes);
+    return QString::number(qRound64(TextToNumber(megabytes) * 1024));
 }
 
 // What one row adds to a line.
@@ -32,6 +45,8 @@ QString written(const ToolSwitch& row, const CompileSettings& s)
                     return option + custom.texts.value(0);
                 if (r.form == Form::Trimmed)
                     return option + TrimSpaces(custom.texts.value(0));
+                if (r.form == Form::Kilobytes)
+                    return option + kilobytes(custom.texts.value(0));
                 QStringList components;
                 for (const QString& text : custom.texts)
                     components << TrimSpaces(text);
@@ -53,6 +68,15 @@ QString written(const ToolSwitch& row, const CompileSettings& s)
         },
         row);
 }
+
+} // namespace
+
+QString WrittenText(const ToolSwitch& row, const CompileSettings& settings)
+{
+    return written(row, settings);
+}
+
+namespace {
 
 QString switches(const QList<ToolSwitch>& table, const CompileSettings& s)
 {
@@ -97,7 +121,7 @@ const QList<ToolSwitch>& CommonSwitchTable()
         ChoiceSwitch{"DeveloperMsg", ChoiceOf<&S::DeveloperLevel>(),
                      {"Off", "Error", "Warning", "Info", "Fluff", "Spam", "MegaSpam"},
                      {"", " -dev 1", " -dev 2", " -dev 3", " -dev 4", " -dev 5", " -dev 6"}},
-        ValueSwitch{"LightData", " -lightdata ", &S::LightData, {"6"}, Counter(1, 1, 16)},
+        ValueSwitch{"LightData", " -lightdata ", &S::LightData, {"6"}, Counter(1, 1, 16), Form::Kilobytes},
         ValueSwitch{"TexData", " -texdata ", &S::TexData, {"4096"}, Counter(1024, 1024, 4096)},
     };
     // clang-format on
@@ -238,6 +262,40 @@ const StepRule* StepRuleOf(CustomValue CompileSettings::*field)
 bool LeftOutFor(const QString& program, QStringView word)
 {
     return word == u"-estimate" && !IsWindowsProgram(program);
+}
+
+ToolArguments ArgumentsFor(const QString& scriptName, const QString& program, QStringList arguments,
+                           int processors)
+{
+    ToolArguments given;
+    const bool tool = std::any_of(kTools.begin(), kTools.end(), [&scriptName](Tool t) {
+        return scriptName.compare(ToolName(t), Qt::CaseInsensitive) == 0 ||
+               scriptName.compare(ToolName(t) + QStringLiteral(".exe"), Qt::CaseInsensitive) == 0;
+    });
+    if (IsWindowsProgram(program)) {
+        given.arguments = arguments;
+        return given;
+    }
+    given.estimateLeftOut =
+        arguments.removeIf([&program](const QString& word) { return LeftOutFor(program, word); }) > 0;
+    const bool threadsSet = std::any_of(arguments.cbegin(), arguments.cend(), [](const QString& word) {
+        return word.compare(QLatin1String("-threads"), Qt::CaseInsensitive) == 0;
+    });
+    if (tool && !threadsSet && processors > 1) {
+        arguments.prepend(QString::number(processors));
+        arguments.prepend(QStringLiteral("-threads"));
+        given.threadsGiven = processors;
+    }
+    given.arguments = arguments;
+    return given;
+}
+
+QString AutomaticThreadsNote()
+{
+    return QStringLiteral("Automatic: the Windows builds of the tools use every processor. Native builds run "
+                          "one thread unless told, so they are given -threads %1, the processors of this "
+                          "computer.")
+        .arg(QThread::idealThreadCount());
 }
 
 QList<SwitchSample> SwitchSamples(Tool tool)

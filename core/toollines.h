@@ -65,7 +65,7 @@ struct ChoiceSwitch
     int start = 0;            // the button selected at start
 };
 
-// A custom value, written while custom is selected.
+// A custom value, written while custom is selected. The tools read a number there, or one per box.
 struct ValueSwitch
 {
     const char* name;
@@ -73,6 +73,7 @@ struct ValueSwitch
         Trimmed,    // its outer spaces removed
         Untrimmed,  // as it stands
         Components, // several texts, each trimmed, one space between
+        Kilobytes,  // megabytes in the window, written in the kilobytes the tools read
     };
     const char* option;
     CustomValue CompileSettings::*field;
@@ -121,6 +122,9 @@ QString SwitchText(const ToolSwitch& row, int choiceIndex = 0);
 // The switch alone, as a tool's usage lists it: "-threads". For a choice, that of one button.
 QString SwitchWord(const ToolSwitch& row, int choiceIndex = 0);
 
+// What the row adds to a tool's line for these settings, blanks included; empty for nothing.
+QString WrittenText(const ToolSwitch& row, const CompileSettings& settings);
+
 // The switches of the lines: those shared by all four tools, then each tool's own.
 const QList<ToolSwitch>& CommonSwitchTable();
 const QList<ToolSwitch>& ToolSwitchTable(Tool tool);
@@ -134,6 +138,23 @@ const StepRule* StepRuleOf(CustomValue CompileSettings::*field);
 // Whether the tool `program` is not given the switch `word` although the lines carry it: native builds
 // show their estimate anyway and reject -estimate.
 bool LeftOutFor(const QString& program, QStringView word);
+
+// What one of the four tools gets from its line in the script, for the build that runs it.
+struct ToolArguments
+{
+    QStringList arguments;
+    bool estimateLeftOut = false; // see LeftOutFor
+    int threadsGiven = 0;         // the processor count given to a native build for "Automatic"; 0: none
+};
+
+// Native builds show their estimate anyway and reject -estimate, which is left out for them; and they run
+// one thread unless told, where the Windows builds use every processor: without -threads ("Automatic")
+// they are given `processors`. Any other program, and a Windows build, gets its arguments as they are.
+ToolArguments ArgumentsFor(const QString& scriptName, const QString& program, QStringList arguments,
+                           int processors);
+
+// What "Automatic" threads means, for the window to say.
+QString AutomaticThreadsNote();
 
 // One start of a tool that tells whether it takes a switch: the switch alone, then the arguments that
 // give it, with sample values where it takes any, and no map.

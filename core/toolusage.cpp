@@ -92,6 +92,8 @@ void ToolAnswerReader::addLine(const QString& line)
         m_usage.switches.insert(name);
         if (!given.isEmpty())
             m_usage.defaults.insert(name, given);
+        if (!m_usage.lines.contains(name))
+            m_usage.lines.insert(name, text.simplified());
     });
 }
 
@@ -103,6 +105,7 @@ ToolUsage ToolAnswerReader::usage() const
     if (usage.switches.size() < kFewestSwitches) {
         usage.switches.clear();
         usage.defaults.clear();
+        usage.lines.clear();
     }
     return usage;
 }

@@ -16,6 +16,8 @@ struct ToolUsage
     QString versionLine;
     QSet<QString> switches;
     QHash<QString, QString> defaults;
+    // Each switch's line of the usage, its blanks run together: "-sky # : Set ambient sunlight ...".
+    QHash<QString, QString> lines;
 };
 
 // Reads what a tool printed when it was asked, one line at a time as it comes, so that the work of a

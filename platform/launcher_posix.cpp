@@ -1,6 +1,7 @@
 // Starting programs on Linux and other POSIX systems. The compile script runs in the project's own
 // console inside a terminal window, Windows programs run through Wine, and files open in the first
 // graphical text editor installed. Every helper program is looked up on the PATH.
+#include "scriptmark.h"
 #include "services.h"
 #include "windowsprogram.h"
 
@@ -121,6 +122,9 @@ public:
         }
         return fail(error, QStringLiteral("%1 could not be started.").arg(request.program));
     }
+
+    // The terminal may hand its command to a server of its own and end at once: the console's mark tells.
+    bool scriptRunning(const QString& script) override { return ScriptRunMarked(script); }
 };
 
 } // namespace

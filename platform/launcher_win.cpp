@@ -99,9 +99,36 @@ public:
             return false;
         }
         CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        if (request.kind == LaunchKind::Script) {
+            forgetScript();
+            m_script = QFileInfo(request.program).absoluteFilePath();
+            m_interpreter = process.hProcess;
+        } else {
+            CloseHandle(process.hProcess);
+        }
         return true;
     }
+
+    bool scriptRunning(const QString& script) override
+    {
+        return m_interpreter &&
+               QFileInfo(script).absoluteFilePath().compare(m_script, Qt::CaseInsensitive) == 0 &&
+               WaitForSingleObject(m_interpreter, 0) == WAIT_TIMEOUT;
+    }
+
+    ~WindowsLauncher() override { forgetScript(); }
+
+private:
+    void forgetScript()
+    {
+        if (m_interpreter)
+            CloseHandle(m_interpreter);
+        m_interpreter = nullptr;
+    }
+
+    // The interpreter of the last script started, while it may still run it.
+    QString m_script;
+    HANDLE m_interpreter = nullptr;
 };
 
 } // namespace

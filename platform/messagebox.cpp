@@ -12,4 +12,12 @@ void MessageBoxSink::ShowMessage(const QString& text)
     box.exec();
 }
 
+bool MessageBoxSink::askYesNo(const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), question,
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace vbc

@@ -6,11 +6,13 @@ namespace vbc {
 
 inline constexpr const char* kApplicationTitle = "Velmora Batch Compiler";
 
-// A modal box with one OK button under the application's title.
+// Modal boxes under the application's title: a message with one OK button, a question with Yes and No.
 class MessageBoxSink : public MessageSink
 {
 public:
     void ShowMessage(const QString& text) override;
+    // No is the default answer: a question asks before doing what may go wrong.
+    bool askYesNo(const QString& question) override;
 };
 
 } // namespace vbc

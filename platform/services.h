@@ -34,6 +34,9 @@ public:
     virtual ~Launcher() = default;
     // Starts the program and returns at once. On failure returns false with a reason.
     virtual bool LaunchCommand(const LaunchRequest& request, QString* error) = 0;
+    // Whether the compile script `script` is still being run, by a console or interpreter that this
+    // launcher or the script console started, and has not yet come to its end.
+    virtual bool scriptRunning(const QString& script) = 0;
 };
 
 class MessageSink
@@ -41,6 +44,8 @@ class MessageSink
 public:
     virtual ~MessageSink() = default;
     virtual void ShowMessage(const QString& text) = 0;
+    // A question answered by Yes or No; true for Yes.
+    virtual bool askYesNo(const QString& question) = 0;
 };
 
 // What the actions need from the system; tests hand in their own launcher, sink and folder.

@@ -30,6 +30,7 @@ inline void FailureBlockRows()
     QTest::addColumn<QByteArray>("log");
     QTest::addColumn<QByteArray>("errors");
     QTest::addColumn<bool>("pointfile");
+    QTest::addColumn<bool>("besideMap"); // the script puts a leak's pointfile beside the map, in "src"
     QTest::addColumn<QStringList>("shown");
 
     const QByteArray csg = "hlcsg v3.4 VL34 64-bit (Dec 13 2026)\r\n"
@@ -67,23 +68,30 @@ inline void FailureBlockRows()
                               "Error: Could not find WAD file\r\n"
                               "-----   END   hlcsg -----\r\n";
     const QString pointfile = QStringLiteral("\"%P") + QDir::separator() + FailedMapName() + ".pts\"";
+    const QString besideMap =
+        QStringLiteral("\"%P") + QDir::separator() + "src" + QDir::separator() + FailedMapName() + ".pts\"";
 
     QTest::newRow("a leak: its entity and the pointfile to load")
-        << "hlbsp" << QString() << leak << leakErrors << true
+        << "hlbsp" << QString() << leak << leakErrors << true << false
         << QStringList{"The map leaks near:", "Entity light @ (  40,   8, 200)",
                        "Entity light @ (  40,   8, 200)", LeakAdvice(pointfile)};
+    QTest::newRow("a leak: the pointfile beside the map is the one to load")
+        << "hlbsp" << QString() << leak << leakErrors << true << true
+        << QStringList{"The map leaks near:", "Entity light @ (  40,   8, 200)",
+                       "Entity light @ (  40,   8, 200)", LeakAdvice(besideMap)};
     QTest::newRow("the Error: lines of the error file")
-        << "hlcsg" << QString() << wadLog << wadErrors << false
+        << "hlcsg" << QString() << wadLog << wadErrors << false << false
         << QStringList{"hlcsg: Error: Could not open wad file C:\\maps\\gone.wad",
                        "hlcsg: Error: Could not find WAD file"};
     QTest::newRow("a rejected switch comes before all else")
         << "hlcsg"
-        << "-noclipeconomy" << leak << leakErrors << true << QStringList{"Unknown option \"-noclipeconomy\""};
+        << "-noclipeconomy" << leak << leakErrors << true << true
+        << QStringList{"Unknown option \"-noclipeconomy\""};
     QTest::newRow("a tool that ended without a word")
-        << "hlrad" << QString() << csg << QByteArray() << false << QStringList{};
+        << "hlrad" << QString() << csg << QByteArray() << false << false << QStringList{};
     // The script removes the error file at its start: without one, no tool of this compile wrote the log.
     QTest::newRow("not the log and pointfile of an earlier compile")
-        << "hlcsg" << QString() << leak + wadLog << QByteArray() << true << QStringList{};
+        << "hlcsg" << QString() << leak + wadLog << QByteArray() << true << true << QStringList{};
 }
 
 // One row of the table.
@@ -94,7 +102,18 @@ struct FailureCase
     QByteArray log;
     QByteArray errors;
     bool pointfile = false;
+    bool besideMap = false;
     QStringList shown;
+
+    // Where the script puts the pointfile beside the map, and whether it is there after it ran.
+    static QString pointfileBesideMap(const QString& programFolder)
+    {
+        return JoinPath(JoinPath(programFolder, QStringLiteral("src")), FailedMapName() + ".pts");
+    }
+    bool pointfileCopied(const QString& programFolder) const
+    {
+        return QFile::exists(pointfileBesideMap(programFolder));
+    }
 };
 
 inline FailureCase FetchFailureCase()
@@ -104,8 +123,9 @@ inline FailureCase FetchFailureCase()
     QFETCH(QByteArray, log);
     QFETCH(QByteArray, errors);
     QFETCH(bool, pointfile);
+    QFETCH(bool, besideMap);
     QFETCH(QStringList, shown);
-    return {tool, refused, log, errors, pointfile, shown};
+    return {tool, refused, log, errors, pointfile, besideMap, shown};
 }
 
 // Puts the row's log, error file and pointfile into the program folder, and beside them "failure.bat":
@@ -130,8 +150,17 @@ inline QString WriteFailureBlock(const FailureCase& row, const QString& programF
             line += QLatin1Char(' ') + row.refused;
         toolLines << line + QStringLiteral(" \"") + FailedMapName() + QStringLiteral(".map\"");
     }
-    const QStringList script = BatchScriptLines(programFolder, toolLines[0], toolLines[1], toolLines[2],
-                                                toolLines[3], FailedMapName(), programFolder, false);
+    CompilePlan plan;
+    plan.programFolder = programFolder;
+    plan.mapName = FailedMapName();
+    plan.compiledMapsFolder = programFolder;
+    plan.toolLines = {toolLines[0], toolLines[1], toolLines[2], toolLines[3]};
+    if (row.besideMap) {
+        if (!QDir(programFolder).mkpath(QStringLiteral("src")))
+            return {};
+        plan.pointfileCopy = FailureCase::pointfileBesideMap(programFolder);
+    }
+    const QStringList script = BatchScriptLines(plan);
     const QString path = JoinPath(programFolder, QStringLiteral("failure.bat"));
     QString error;
     const QStringList block =

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 
 #include <string_view>
 
@@ -34,14 +35,18 @@ QString runScript(const LaunchRequest& script, const QString& path = qEnvironmen
 }
 
 // How the tools were started: the Windows builds take -estimate, which the script gives each of them
-// there, first; the console leaves it out for the native builds, which refuse it. A tool records the
-// name it was started by, which on Windows is its file's, with ".exe".
+// there, first; the console leaves it out for the native builds, which refuse it, and gives them as many
+// threads as there are processors, first. A tool records the name it was started by, which on Windows is
+// its file's, with ".exe".
 QString started(QString record)
 {
-#ifdef Q_OS_WIN
     static const QRegularExpression tool(QStringLiteral("^(hl[a-z]+)( |$)"),
                                          QRegularExpression::MultilineOption);
+#ifdef Q_OS_WIN
     record.replace(tool, QStringLiteral("\\1.exe [-estimate]\\2"));
+#else
+    if (QThread::idealThreadCount() > 1)
+        record.replace(tool, QStringLiteral("\\1 [-threads] [%1]\\2").arg(QThread::idealThreadCount()));
 #endif
     return record;
 }
@@ -192,8 +197,9 @@ void TestChain::failedCompileKeepsMap_data()
                "See its messages above, and the log \"my map.log\" in %P.\n"
                "The map was not copied to \"%P/maps & more\".\n";
     };
+    // The pointfile is also put beside the source map (in %S), where map editors look for it.
     const QString leaks = "The map leaks near:\nEntity light @ (  40,   8, 200)\n"
-                          "What to do: load the pointfile \"%P/my map.pts\" in the map editor; its line runs "
+                          "What to do: load the pointfile \"%S/my map.pts\" in the map editor; its line runs "
                           "from that entity out through the hole. Close the hole and compile again.\n";
     const QString head = "How each program ended:\n";
     const QString csgOk = "  hlcsg.exe (ran hlcsg, T): ok\n";
@@ -201,7 +207,7 @@ void TestChain::failedCompileKeepsMap_data()
     const QString visOk = "  hlvis.exe (ran hlvis, T): ok\n";
     const QString leak =
         "      Near: Entity light @ (  40,   8, 200)\n"
-        "      What to do: load the pointfile %P/my map.pts in the map editor; its line runs "
+        "      What to do: load the pointfile %S/my map.pts in the map editor; its line runs "
         "from that entity out through the hole. Close the hole and compile again.\n";
 
     QTest::newRow("a clean compile copies the new map")
@@ -242,7 +248,7 @@ void TestChain::failedCompileKeepsMap_data()
                "      Exceeded MAX_MAP_CLIPNODES\n"
                "      What to do: Too many clip nodes: cover detailed brushwork with simple CLIP brushes and "
                "make the details func_illusionary, or try ClipType \"Simple\" on the CSG tab.\n";
-    QTest::newRow("a missing wad: the title, the path and the tool's own fix")
+    QTest::newRow("a missing wad: the title, the path and where the tools looked")
         << "native" << QStringList{"hlcsg missing wad"} << QByteArray("old;") << QByteArray("old;")
         << "hlcsg [-wadautodetect] [my map.map]\nhlcsg [-wadautodetect]\n"
         << failed("hlcsg", "hlcsg: Error: Could not open wad file /maps/gone.wad\nhlcsg: Error: Could not "
@@ -250,7 +256,9 @@ void TestChain::failedCompileKeepsMap_data()
         << head + "  hlcsg.exe (ran hlcsg, T): failed with status 1\n"
                   "      Could not find WAD file\n"
                   "      Could not open wad file /maps/gone.wad\n"
-                  "      What to do: Make sure the wad's listed in the level editor actually all exist\n";
+                  "      What to do: The tools run in %P and look for a wad named without its folder there. "
+                  "Give the wad's full path in the map's wad list (its worldspawn \"wad\" key, set in the "
+                  "editor's texture settings), or put the wad in that folder.\n";
     QTest::newRow("a \"self explanitory\" fix gives way to a hint")
         << "native" << QStringList{"hlcsg too many textures"} << QByteArray("old;") << QByteArray("old;")
         << "hlcsg [-wadautodetect] [my map.map]\nhlcsg [-wadautodetect]\n"
@@ -393,10 +401,17 @@ void TestChain::failedCompileKeepsMap()
     QVERIFY2(vbc::test::readAll(outputMap) == after, qPrintable(output));
     if (!kConsoleSummary)
         return;
+    const QString source = f.path("src");
     const QString words = said.isEmpty() ? QStringLiteral("1 File(s) copied\n") : said;
-    QVERIFY2(output.contains(QString(words).replace(QStringLiteral("%P"), program)), qPrintable(output));
-    QCOMPARE(vbc::test::SummaryOf(output),
-             QString(summary).replace(QStringLiteral("%P"), QDir(program).canonicalPath()));
+    QVERIFY2(output.contains(
+                 QString(words).replace(QStringLiteral("%P"), program).replace(QStringLiteral("%S"), source)),
+             qPrintable(output));
+    QCOMPARE(vbc::test::SummaryOf(output), QString(summary)
+                                               .replace(QStringLiteral("%P"), QDir(program).canonicalPath())
+                                               .replace(QStringLiteral("%S"), source));
+    if (said.contains(QStringLiteral("%S")))
+        QCOMPARE(vbc::test::readAll(JoinPath(source, "my map.pts")),
+                 vbc::test::readAll(f.path("my map.pts")));
     QVERIFY2(output.endsWith(QStringLiteral("\nPress any key to continue . . . \n")), qPrintable(output));
 }
 

@@ -1,4 +1,6 @@
+#include "commandline.h"
 #include "compileaction.h"
+#include "files.h"
 #include "testsupport.h"
 #include "toollines.h"
 
@@ -55,6 +57,12 @@ private slots:
     void compileRefusesNamesScriptCannotCarry();
     void compileRefusesInterpretedCharacters_data();
     void compileRefusesInterpretedCharacters();
+    void compileRefusesTexts_data();
+    void compileRefusesTexts();
+    void compileAsksFirst_data();
+    void compileAsksFirst();
+    void pointfileBesideTheMap_data();
+    void pointfileBesideTheMap();
 };
 
 // The worked examples, with the lines that keep a failed compile from reaching the copy and a failed
@@ -64,10 +72,13 @@ void TestCompileAction::scriptExamples_data()
 {
     QTest::addColumn<bool>("performVis");
     QTest::addColumn<bool>("onlyEnts");
+    QTest::addColumn<bool>("besideMap");      // the pointfile is also put beside the source map, in C:\maps
     QTest::addColumn<QByteArray>("expected"); // %P stands for the program folder
+    // The script says where it is in a status file: started, and ended before it waits for a key.
     const QByteArray start = "@echo off\r\n"
                              "cd\\\r\n"
                              "cd %P\r\n"
+                             "echo started>exec.status\r\n"
                              "if exist mymap.err del mymap.err\r\n";
     const QByteArray removeMap = "if exist mymap.bsp del mymap.bsp\r\n";
     const QByteArray csgAndBsp = "hlcsg.exe -estimate -wadautodetect mymap.map\r\n"
@@ -110,8 +121,20 @@ void TestCompileAction::scriptExamples_data()
         ":leak\r\n"
         "echo The map leaks near:\r\n"
         "find \"Entity \" <mymap.log\r\n"
+        "%L"
         "echo What to do: load the pointfile %P%Smymap.pts in the map editor; its line runs "
         "from that entity out through the hole. Close the hole and compile again.\r\n";
+    // Where the source map's folder takes them, a leak's files go there too, and that pointfile is the one
+    // to load; where the copy fails, the one of the program folder.
+    const QByteArray besideMap =
+        "if exist mymap.lin copy /y mymap.lin \"C:\\maps\\mymap.lin\" >nul\r\n"
+        "copy /y mymap.pts \"C:\\maps\\mymap.pts\" >nul\r\n"
+        "if errorlevel 1 goto pointfile\r\n"
+        "echo What to do: load the pointfile C:\\maps\\mymap.pts in the map editor; its "
+        "line runs from that entity out through the hole. Close the hole and compile "
+        "again.\r\n"
+        "goto failed\r\n"
+        ":pointfile\r\n";
     const QByteArray end = ":hlrad\r\n"
                            "echo hlrad.exe failed.\r\n"
                            "hlrad.exe -estimate >mymap.out 2>&1\r\n" +
@@ -121,15 +144,20 @@ void TestCompileAction::scriptExamples_data()
                            ":notcopied\r\n"
                            "echo The map was not copied to \"C:\\Games\\Half-Life\\cstrike\\maps\".\r\n"
                            ":copied\r\n"
+                           "echo ended>>exec.status\r\n"
                            "cd\\\r\n"
                            "pause\r\n";
-    QTest::newRow("all tools") << true << false
+    QTest::newRow("all tools") << true << false << false
                                << start + removeMap + csgAndBsp + vis + radAndCopy + visFailed + end;
     QTest::newRow("without vis: its line stays, empty")
-        << false << false << start + removeMap + csgAndBsp + "\r\n" + radAndCopy + end;
+        << false << false << false << start + removeMap + csgAndBsp + "\r\n" + radAndCopy + end;
+    QTest::newRow("a leak's files beside the map")
+        << true << false << true
+        << start + removeMap + csgAndBsp + vis + radAndCopy + visFailed +
+               QByteArray(end).replace("%L", besideMap);
     // OnlyEnts updates the map of the earlier compile, which must therefore stay; hlcsg's result alone
     // decides the copy, as the tools after it have no work files of a full compile and fail.
-    QTest::newRow("only entities") << true << true
+    QTest::newRow("only entities") << true << true << false
                                    << start +
                                           "hlcsg.exe -estimate -onlyents -wadautodetect mymap.map\r\n"
                                           "if %errorlevel% neq 0 goto hlcsg\r\n"
@@ -150,6 +178,7 @@ void TestCompileAction::scriptExamples()
 {
     QFETCH(bool, performVis);
     QFETCH(bool, onlyEnts);
+    QFETCH(bool, besideMap);
     QFETCH(QByteArray, expected);
     Fixture f;
     CompileSettings s;
@@ -160,11 +189,18 @@ void TestCompileAction::scriptExamples()
     const QString script = f.path(QStringLiteral("exec.bat"));
     const QString maps = QStringLiteral("C:\\Games\\Half-Life\\cstrike\\maps");
     QString error;
-    QVERIFY(WriteBatchScript(script,
-                             BatchScriptLines(f.services.programFolder, lines.CsgLine, lines.BspLine,
-                                              lines.VisLine, lines.RadLine, s.MapName, maps, s.OnlyEnts),
-                             &error));
-    expected.replace("%S", QByteArray(1, QDir::separator().toLatin1()));
+    CompilePlan plan;
+    plan.programFolder = f.services.programFolder;
+    plan.mapName = s.MapName;
+    plan.compiledMapsFolder = maps;
+    plan.toolLines = {lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine};
+    plan.updatesExistingMap = s.OnlyEnts;
+    if (besideMap) {
+        plan.pointfileCopy = QStringLiteral("C:\\maps\\mymap.pts");
+        plan.linefileCopy = QStringLiteral("C:\\maps\\mymap.lin");
+    }
+    QVERIFY(WriteBatchScript(script, BatchScriptLines(plan), &error));
+    expected.replace("%L", "").replace("%S", QByteArray(1, QDir::separator().toLatin1()));
     QCOMPARE(vbc::test::readAll(script), expected.replace("%P", f.services.programFolder.toUtf8()));
 }
 
@@ -397,7 +433,7 @@ void TestCompileAction::compileRefusesNamesScriptCannotCarry()
         f, refusal.isEmpty()
                ? QString()
                : QStringLiteral("The name of the %1 holds %2, which the compile script cannot carry:\n%3")
-                     .arg(refusal, character, value));
+                     .arg(refusal, character, QString(value).replace(u'\n', u' ').replace(u'\r', u' ')));
 }
 
 void TestCompileAction::compileRefusesInterpretedCharacters_data()
@@ -432,8 +468,8 @@ void TestCompileAction::compileRefusesInterpretedCharacters_data()
                                  << "50%"
                                  << ""
                                  << "";
-    QTest::newRow("other characters") << "threads"
-                                      << "(1)!;=,\"x\""
+    QTest::newRow("other characters") << "wadconfig"
+                                      << "(1)!;=,x"
                                       << ""
                                       << "";
 }
@@ -467,6 +503,190 @@ void TestCompileAction::compileRefusesInterpretedCharacters()
                            : QStringLiteral("The value of %1 holds the character %2, which the command "
                                             "interpreter would act on instead of passing it to the tool:\n%3")
                                  .arg(option, character, text));
+}
+
+void TestCompileAction::compileRefusesTexts_data()
+{
+    QTest::addColumn<QString>("field"); // threads, lightdata, tiny, bounce, dlight, ambient, wadconfig
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty where the compile runs
+
+    const QString notNumber =
+        QStringLiteral("The value of %1 holds \"%2\", which is not a number: the tool would "
+                       "read another value than the one meant.");
+    // A letter in each kind of number field: stepped, typed, typed and stepped, untrimmed, in megabytes,
+    // a colour component.
+    const QList<std::pair<const char*, const char*>> numbers{
+        {"threads", "-threads"}, {"lightdata", "-lightdata"}, {"tiny", "-tiny"},
+        {"bounce", "-bounce"},   {"dlight", "-dlight"},       {"ambient", "-ambient"}};
+    for (const auto& [field, option] : numbers) {
+        QTest::addRow("%s: letters", field) << field << "abc" << notNumber.arg(QLatin1String(option), "abc");
+        QTest::addRow("%s: two numbers run together", field)
+            << field << "1e5x-3.2.1" << notNumber.arg(QLatin1String(option), "1e5x-3.2.1");
+    }
+    QTest::newRow("bounce: a decimal comma")
+        << "bounce"
+        << "1,5" << notNumber.arg("-bounce", "1,5") + " Write its decimals after a point, not a comma (1.5).";
+    QTest::newRow("dlight: a word") << "dlight"
+                                    << "ten" << notNumber.arg("-dlight", "ten");
+    QTest::newRow("dlight: empty") << "dlight"
+                                   << "  "
+                                   << "The value of -dlight is empty: the tool would take the next word of "
+                                      "its line for it. Write a number there, or select Default.";
+    // What the tools read as meant.
+    for (const char* number : {"1.5", "0.5", "-1", ".5", "2e3", "+4"})
+        QTest::addRow("bounce: %s", number) << "bounce" << number << "";
+    QTest::newRow("tiny: blanks around a number") << "tiny"
+                                                  << " 0.5 "
+                                                  << "";
+
+    // A line break would start a command of its own; the other control characters and a quote are read
+    // by the interpreter in ways of their own.
+    const QList<std::pair<QChar, QString>> characters{
+        {QChar(u'\n'), "a line break"},
+        {QChar(u'\r'), "a line break"},
+        {QChar(0x2028), "a line break"},
+        {QChar(0x2029), "a line break"},
+        {QChar(0), "the control character U+0000"},
+        {QChar(0x0B), "the control character U+000B"},
+        {QChar(0x0C), "the control character U+000C"},
+        {QChar(0x1A), "the control character U+001A"},
+        {QChar(0x85), "the control character U+0085"},
+        {QChar(u'"'), "the character \""},
+    };
+    for (const auto& [c, named] : characters) {
+        for (const auto& [field, option] :
+             {std::pair{"bounce", "-bounce"}, std::pair{"wadconfig", "-wadconfig"}}) {
+            const QString text = QStringLiteral("2") + c + QStringLiteral("calc.exe");
+            QString shown = text;
+            if (c != u'"')
+                shown.replace(c, u' ');
+            QTest::addRow(
+                "%s: %s", field,
+                qPrintable(named + QStringLiteral(" U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))))
+                << field << text
+                << QStringLiteral("The value of %1 holds %2, which the compile script cannot carry:\n%3")
+                       .arg(QLatin1String(option), named, shown);
+        }
+    }
+
+    // The command interpreter runs lines of 8,191 characters at most.
+    QTest::newRow("a line past the interpreter's longest")
+        << "tiny"
+        << "0." + QString(8300, u'5')
+        << "The line of the compile script that runs hlcsg would be 8,352 characters long, and the command "
+           "interpreter runs lines of 8,191 at most.\nThe value of -tiny makes it so long (8,309 "
+           "characters): "
+           "shorten it.";
+    QTest::newRow("a wad configuration name past it")
+        << "wadconfig" << QString(8200, u'w')
+        << "The line of the compile script that runs hlcsg would be 8,255 characters long, and the command "
+           "interpreter runs lines of 8,191 at most.\nThe value of -wadconfig makes it so long (8,212 "
+           "characters): shorten it.";
+}
+
+// A typed text that the tools would misread, or that the script cannot carry whole, is refused with one
+// message naming its option and its text; nothing is copied, written or started.
+void TestCompileAction::compileRefusesTexts()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Fixture f;
+    CompileSettings s = compilable(f, QStringLiteral("in/de_x.map"));
+    const QHash<QString, CustomValue CompileSettings::*> values{
+        {"threads", &CompileSettings::Threads}, {"lightdata", &CompileSettings::LightData},
+        {"tiny", &CompileSettings::Tiny},       {"bounce", &CompileSettings::Bounce},
+        {"dlight", &CompileSettings::DLight},   {"ambient", &CompileSettings::Ambient}};
+    if (field == u"wadconfig")
+        s.WadConfig = text;
+    else if (field == u"ambient")
+        s.Ambient = {true, {QStringLiteral("0.1"), text, QStringLiteral("0.3")}};
+    else
+        s.*values.value(field) = {true, {text}};
+
+    StartCompile(s, f.services);
+    verifyRanOrRefused(f, message);
+}
+
+void TestCompileAction::compileAsksFirst_data()
+{
+    QTest::addColumn<bool>("running");      // a compile still runs in the program folder
+    QTest::addColumn<QByteArray>("status"); // what that compile's script last said
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("nothing runs: no question") << false << QByteArray() << false << false << true;
+    QTest::newRow("a compile runs: No starts nothing")
+        << true << QByteArray("started\r\n") << false << true << false;
+    QTest::newRow("a compile runs: Yes compiles")
+        << true << QByteArray("started\r\n") << true << true << true;
+    QTest::newRow("its console waits at its end: no question")
+        << true << QByteArray("started\r\nended\r\n") << false << false << true;
+    QTest::newRow("its last line not yet whole: still running")
+        << true << QByteArray("started\r\nend") << false << true << false;
+}
+
+// A second compile in the same folder would overwrite the files the first works on: while one runs,
+// "Compile !" asks first.
+void TestCompileAction::compileAsksFirst()
+{
+    QFETCH(bool, running);
+    QFETCH(QByteArray, status);
+    QFETCH(bool, yes);
+    QFETCH(bool, asked);
+    QFETCH(bool, started);
+    Fixture f;
+    const CompileSettings s = compilable(f, QStringLiteral("in/de_x.map"));
+    f.launcher.running = running;
+    if (!status.isEmpty())
+        f.writeFile(QStringLiteral("exec.status"), status);
+    f.messages.answers = {yes};
+
+    StartCompile(s, f.services);
+    QCOMPARE(f.messages.asked,
+             asked ? QStringList{QString::fromLatin1(kCompileRunningQuestion)} : QStringList());
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
+    QCOMPARE(f.launcher.launched.size(), started ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(f.path(QStringLiteral("exec.bat"))), started);
+}
+
+void TestCompileAction::pointfileBesideTheMap_data()
+{
+    QTest::addColumn<QString>("mapFolder"); // where the source map is
+    QTest::addColumn<QByteArray>("there"); // the file already named as its pointfile beside it; none if empty
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("nothing there") << "src" << QByteArray() << true;
+    QTest::newRow("a pointfile of an earlier leak")
+        << "src" << QByteArray("40.000000 8.000000 200.000000\n-1e3 0 7\n") << true;
+    QTest::newRow("a line file of an earlier leak") << "src" << QByteArray("1 2 3 - 4 5 6\r\n") << true;
+    QTest::newRow("a file of the mapper's own") << "src" << QByteArray("my notes on the map\n") << false;
+    QTest::newRow("numbers and a word") << "src" << QByteArray("1 2 3\nend\n") << false;
+    QTest::newRow("the map in the program folder, where the tools write it") << "." << QByteArray() << false;
+}
+
+// After a leak the script puts the pointfile and the line file beside the source map too, where map
+// editors look for them, but never over a file that is not one.
+void TestCompileAction::pointfileBesideTheMap()
+{
+    QFETCH(QString, mapFolder);
+    QFETCH(QByteArray, there);
+    QFETCH(bool, copied);
+    Fixture f;
+    const CompileSettings s = compilable(f, mapFolder + QStringLiteral("/de_x.map"));
+    const QString folder = QFileInfo(s.SourceMapPath).absolutePath();
+    for (const char* extension : {".pts", ".lin"}) {
+        if (!there.isEmpty())
+            f.writeFile(QDir(f.dir.path()).relativeFilePath(folder) + "/de_x" + extension, there);
+    }
+
+    const CompilePlan plan = PlanCompile(s, f.services.programFolder);
+    const QString pointfile = JoinPath(QDir::toNativeSeparators(folder), QStringLiteral("de_x.pts"));
+    QCOMPARE(plan.pointfileCopy, copied ? pointfile : QString());
+    QCOMPARE(plan.linefileCopy,
+             copied ? JoinPath(QDir::toNativeSeparators(folder), QStringLiteral("de_x.lin")) : QString());
+    const QStringList script = BatchScriptLines(plan);
+    QCOMPARE(script.contains(QStringLiteral("copy /y de_x.pts \"%1\" >nul").arg(pointfile)), copied);
 }
 
 QTEST_GUILESS_MAIN(TestCompileAction)

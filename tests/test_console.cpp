@@ -2,11 +2,13 @@
 // were started.
 #include "failureblock.h"
 #include "files.h"
+#include "scriptmark.h"
 #include "testsupport.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -19,9 +21,13 @@ using vbc::test::RunConsole;
 
 namespace {
 
-// Table texts write %D for the temporary folder.
+// Table texts write %D for the temporary folder, and %T where a native build of a tool is given as many
+// threads as there are processors.
 QString inFolder(QString text, const Fixture& f)
 {
+    const int processors = QThread::idealThreadCount();
+    text.replace(QStringLiteral("%T"),
+                 processors > 1 ? QStringLiteral(" [-threads] [%1]").arg(processors) : QString());
     return text.replace(QStringLiteral("%D"), QDir(f.dir.path()).canonicalPath());
 }
 
@@ -46,6 +52,7 @@ private slots:
     void lines_data();
     void lines();
     void outputArrivesAsItComes();
+    void markedWhileRunning();
     void colonNamesAreFiles_data();
     void colonNamesAreFiles();
     void failureBlock_data();
@@ -70,25 +77,25 @@ void TestConsole::lines_data()
 
     QTest::newRow("echo off and empty lines are silent")
         << "@echo off\n\n   \nhlcsg.exe -noclip mymap.map" << QStringList{"hlcsg.exe"} << false << ""
-        << "hlcsg.exe [-noclip] [mymap.map] in %D\n"
+        << "hlcsg.exe%T [-noclip] [mymap.map] in %D\n"
         << QStringList{} << 0;
     QTest::newRow("echo on shows each line after the prompt")
         << "hlcsg.exe mymap.map\n@hlbsp.exe mymap.map" << QStringList{"hlcsg.exe", "hlbsp.exe"} << false
         << "\n%D>hlcsg.exe mymap.map\n"
-        << "hlcsg.exe [mymap.map] in %D\nhlbsp.exe [mymap.map] in %D\n"
+        << "hlcsg.exe%T [mymap.map] in %D\nhlbsp.exe%T [mymap.map] in %D\n"
         << QStringList{} << 0;
     QTest::newRow("cd\\ goes to the root, cd to a folder comes back")
         << "@echo off\ncd\\\nhlcsg.exe\ncd %D\nhlcsg.exe" << QStringList{"hlcsg.exe"} << false
-        << notRecognised.arg("hlcsg.exe") << "hlcsg.exe in %D\n"
+        << notRecognised.arg("hlcsg.exe") << "hlcsg.exe%T in %D\n"
         << QStringList{} << 0;
     QTest::newRow("cd to a quoted folder with blanks and %")
         << "@echo off\ncd \"%D/tools 100%%\"\nhlcsg.exe" << QStringList{"tools 100%/hlcsg.exe"} << false << ""
-        << "hlcsg.exe in %D/tools 100%\n"
+        << "hlcsg.exe%T in %D/tools 100%\n"
         << QStringList{} << 0;
     QTest::newRow("cd to a missing folder stays")
         << "@echo off\ncd %D/missing\nhlcsg.exe" << QStringList{"hlcsg.exe"} << false
         << "The system cannot find the path specified.\n"
-        << "hlcsg.exe in %D\n"
+        << "hlcsg.exe%T in %D\n"
         << QStringList{} << 0;
     QTest::newRow("xcopy replaces the file in the folder")
         << "@echo off\nxcopy mymap.bsp \"%D/maps\" /Y /Q"
@@ -106,6 +113,19 @@ void TestConsole::lines_data()
         << "@echo off\nxcopy mymap.bsp \"%D/maps.bsp\" /Y /Q" << QStringList{"mymap.bsp=new", "maps.bsp=old"}
         << false << "%D/maps.bsp is a file, not a folder: nothing was copied.\n0 File(s) copied\n"
         << "" << QStringList{"maps.bsp=old"} << 4;
+    // copy copies one file onto a name or into a folder; "nul" takes what is said and keeps nothing.
+    QTest::newRow("copy onto a name, replacing it, its words to nul")
+        << "@echo off\ncopy /y a.pts \"%D/my src/a.pts\" >nul\necho %errorlevel%"
+        << QStringList{"a.pts=1 2 3", "my src/a.pts=old"} << false << "0\n"
+        << "" << QStringList{"my src/a.pts=1 2 3", "nul="} << 0;
+    QTest::newRow("copy into a folder")
+        << "@echo off\ncopy a.pts src" << QStringList{"a.pts=1 2 3", "src/keep=k"} << false
+        << "        1 file(s) copied.\n"
+        << "" << QStringList{"src/a.pts=1 2 3"} << 0;
+    QTest::newRow("copy of a missing file")
+        << "@echo off\ncopy /y a.pts b.pts >NUL\nif errorlevel 1 echo not copied" << QStringList{} << false
+        << "The system cannot find the file specified.\nnot copied\n"
+        << "" << QStringList{"b.pts="} << 1;
     QTest::newRow("if exist, del and goto past lines to a label")
         << "@echo off\nif exist \"old 1%%.bsp\" del \"old 1%%.bsp\"\nif exist \"old 1%%.bsp\" echo still "
            "there\nif not exist \"old 1%%.bsp\" echo gone\ngoto Done\necho skipped\n:done\necho done"
@@ -115,13 +135,13 @@ void TestConsole::lines_data()
         << "@echo off\nhlcsg.exe\nif %errorlevel% neq 0 goto failed\necho csg ok\nhlbsp.exe\n"
            "if %errorlevel% neq 0 goto failed\necho bsp ok\ngoto :eof\n:failed\necho failed with %errorlevel%"
         << QStringList{"hlcsg.exe", "fail:hlbsp.exe"} << false << "csg ok\nfailed with 3\n"
-        << "hlcsg.exe in %D\nhlbsp.exe in %D\n"
+        << "hlcsg.exe%T in %D\nhlbsp.exe%T in %D\n"
         << QStringList{} << 3;
     QTest::newRow("if errorlevel and comparisons")
         << "@echo off\nhlcsg.exe\nif errorlevel 3 echo three or more\nif errorlevel 4 echo four\n"
            "if /i ABC==abc echo same\nif \"a b\" == \"a b\" echo quoted\nif 10 gtr 9 echo numbers"
         << QStringList{"fail:hlcsg.exe"} << false << "three or more\nsame\nquoted\nnumbers\n"
-        << "hlcsg.exe in %D\n"
+        << "hlcsg.exe%T in %D\n"
         << QStringList{} << 3;
     QTest::newRow("== compares texts, the other operations numbers")
         << "@echo off\nif 10==010 echo texts\nif 10 equ 0xA echo hexadecimal\nif 8 equ 010 echo octal\n"
@@ -135,16 +155,16 @@ void TestConsole::lines_data()
     QTest::newRow("pause goes on at the end of its input")
         << "@echo off\npause\nhlcsg.exe" << QStringList{"hlcsg.exe"} << false
         << "Press any key to continue . . . \n"
-        << "hlcsg.exe in %D\n"
+        << "hlcsg.exe%T in %D\n"
         << QStringList{} << 0;
     QTest::newRow("a missing tool is named, the next line still runs")
         << "@echo off\nhlvis.exe -full mymap.map\nhlrad.exe mymap.map" << QStringList{"hlrad.exe"} << false
-        << notRecognised.arg("hlvis.exe") << "hlrad.exe [mymap.map] in %D\n"
+        << notRecognised.arg("hlvis.exe") << "hlrad.exe%T [mymap.map] in %D\n"
         << QStringList{} << 0;
     QTest::newRow("a failing tool does not stop the script")
         << "@echo off\nhlcsg.exe mymap.map\nhlbsp.exe mymap.map" << QStringList{"fail:hlcsg.exe", "hlbsp.exe"}
         << false << ""
-        << "hlcsg.exe [mymap.map] in %D\nhlbsp.exe [mymap.map] in %D\n"
+        << "hlcsg.exe%T [mymap.map] in %D\nhlbsp.exe%T [mymap.map] in %D\n"
         << QStringList{} << 0;
     QTest::newRow("a Windows program runs through wine")
         << "@echo off\nhlrad.exe -extra \"my map.map\"" << QStringList{"mz:hlrad.exe"} << true << ""
@@ -154,18 +174,23 @@ void TestConsole::lines_data()
         << "@echo off\nhlrad.exe mymap.map\nhlvis.exe mymap.map" << QStringList{"mz:hlrad.exe", "hlvis.exe"}
         << false
         << "'hlrad.exe' is a Windows program and needs Wine, which was not found: install the package wine.\n"
-        << "hlvis.exe [mymap.map] in %D\n"
+        << "hlvis.exe%T [mymap.map] in %D\n"
         << QStringList{} << 0;
     QTest::newRow("a native build without .exe stands in")
         << "@echo off\nhlbsp.exe -noopt mymap.map" << QStringList{"hlbsp"} << false << ""
-        << "hlbsp [-noopt] [mymap.map] in %D\n"
+        << "hlbsp%T [-noopt] [mymap.map] in %D\n"
         << QStringList{} << 0;
     // Native builds show the estimate anyway and reject the switch; Windows builds take it.
     QTest::newRow("a native tool runs without -estimate")
         << "@echo off\nhlbsp.exe -estimate -noopt mymap.map" << QStringList{"hlbsp"} << false
         << "Native builds of the tools show their estimate anyway and reject -estimate: it is left out for "
            "them.\n"
-        << "hlbsp [-noopt] [mymap.map] in %D\n"
+        << "hlbsp%T [-noopt] [mymap.map] in %D\n"
+        << QStringList{} << 0;
+    // They also run one thread unless told, where Windows builds use every processor.
+    QTest::newRow("a native tool given its threads keeps them")
+        << "@echo off\nhlrad.exe -threads 1 mymap.map" << QStringList{"hlrad"} << false << ""
+        << "hlrad [-threads] [1] [mymap.map] in %D\n"
         << QStringList{} << 0;
     QTest::newRow("a Windows tool keeps -estimate")
         << "@echo off\nhlbsp.exe -estimate mymap.map" << QStringList{"mz:hlbsp.exe"} << true << ""
@@ -173,16 +198,16 @@ void TestConsole::lines_data()
         << QStringList{} << 0;
     QTest::newRow("the .exe comes before the native build")
         << "@echo off\nhlbsp.exe mymap.map" << QStringList{"hlbsp.exe", "hlbsp"} << false << ""
-        << "hlbsp.exe [mymap.map] in %D\n"
+        << "hlbsp.exe%T [mymap.map] in %D\n"
         << QStringList{} << 0;
     QTest::newRow("quotes group and vanish, an empty pair stays")
         << "@echo off\nhlcsg.exe -hullfile \"%D/my hulls.txt\" \"\"  -wadinclude \"a b.wad\" \"my map.map\""
         << QStringList{"hlcsg.exe"} << false << ""
-        << "hlcsg.exe [-hullfile] [%D/my hulls.txt] [] [-wadinclude] [a b.wad] [my map.map] in %D\n"
+        << "hlcsg.exe%T [-hullfile] [%D/my hulls.txt] [] [-wadinclude] [a b.wad] [my map.map] in %D\n"
         << QStringList{} << 0;
     QTest::newRow("%% reads as % inside and outside quotes")
         << "@echo off\nhlcsg.exe 100%% \"50%% a\" m%%%%.map 5%" << QStringList{"hlcsg.exe"} << false << ""
-        << "hlcsg.exe [100%] [50% a] [m%%.map] [5%] in %D\n"
+        << "hlcsg.exe%T [100%] [50% a] [m%%.map] [5%] in %D\n"
         << QStringList{} << 0;
 
     // The interpreter runs no line longer than 8,191 characters once "%" is expanded: it says so and
@@ -272,7 +297,7 @@ void TestConsole::lines_data()
     QTest::newRow("a program's output and errors into one file")
         << "@echo off\nnothing.exe >out.txt 2>&1\nhlcsg.exe >>out.txt" << QStringList{"hlcsg.exe"} << false
         << ""
-        << "hlcsg.exe in %D\n"
+        << "hlcsg.exe%T in %D\n"
         << QStringList{"out.txt=" + notRecognised.arg("nothing.exe")} << 0;
     QTest::newRow("the redirections of a command whose condition fails are not made")
         << "@echo off\nif 1==2 echo a >out.txt\nif exist out.txt echo made\nif 1==2 find \"x\" <gone.log\n"
@@ -287,16 +312,16 @@ void TestConsole::lines_data()
     // The console ends with the status of the last command that set one, as the interpreter does.
     QTest::newRow("ends with a failed tool's status")
         << "@echo off\nhlcsg.exe\necho done" << QStringList{"fail:hlcsg.exe"} << false << "done\n"
-        << "hlcsg.exe in %D\n"
+        << "hlcsg.exe%T in %D\n"
         << QStringList{} << 3;
     QTest::newRow("a cd after a failed tool sets 0")
         << "@echo off\nhlcsg.exe\ncd %D" << QStringList{"fail:hlcsg.exe"} << false << ""
-        << "hlcsg.exe in %D\n"
+        << "hlcsg.exe%T in %D\n"
         << QStringList{} << 0;
     QTest::newRow("a del after a failed tool sets 0, found or not")
         << "@echo off\nhlcsg.exe\ndel gone" << QStringList{"fail:hlcsg.exe"} << false
         << "Could Not Find %D/gone\n"
-        << "hlcsg.exe in %D\n"
+        << "hlcsg.exe%T in %D\n"
         << QStringList{} << 0;
     // The script writes one form only; a game that would start from another one is not started.
     QTest::newRow("start in any other form than the script's is refused")
@@ -390,6 +415,41 @@ void TestConsole::outputArrivesAsItComes()
              QStringLiteral("first\nsecond\nPress any key to continue . . . \n"));
 }
 
+// While the console runs a script's tools it holds the script's mark, by which the window tells that a
+// compile still runs; once the script only waits for a key at its end, or the console is gone, the mark
+// is free.
+void TestConsole::markedWhileRunning()
+{
+    Fixture f;
+    const QString gate = f.path("gate");
+    QCOMPARE(mkfifo(QFile::encodeName(gate).constData(), 0600), 0);
+    vbc::test::ToolStandIn tool{QStringLiteral("hlcsg")};
+    tool.steps = {{"say", "first"}, {"gate", gate.toUtf8()}};
+    makeExecutable(f.writeFile("hlcsg.exe", tool.program()));
+    const QString script = f.path("exec.bat");
+    QString error;
+    QVERIFY(WriteTextLines(script, {"@echo off", "hlcsg.exe gated.map", "pause"}, &error));
+    QVERIFY(!ScriptRunMarked(script));
+
+    QProcess console;
+    console.setWorkingDirectory(f.dir.path());
+    console.setProcessChannelMode(QProcess::MergedChannels);
+    console.start(QStringLiteral(VBC_CONSOLE), {script});
+    QByteArray seen;
+    QTRY_VERIFY_WITH_TIMEOUT((seen += console.readAll()).contains("first\n"), 10000);
+    QVERIFY(ScriptRunMarked(script));
+
+    QFile open(gate);
+    QVERIFY(open.open(QIODevice::WriteOnly));
+    open.write("go\n");
+    open.close();
+    QTRY_VERIFY_WITH_TIMEOUT((seen += console.readAll()).contains("Press any key"), 10000);
+    QVERIFY(!ScriptRunMarked(script));
+    QCOMPARE(console.state(), QProcess::Running); // waiting for its key
+    console.write("k");
+    QVERIFY(console.waitForFinished(10000));
+}
+
 void TestConsole::colonNamesAreFiles_data()
 {
     QTest::addColumn<QString>("scriptName");
@@ -410,19 +470,19 @@ void TestConsole::colonNamesAreFiles_data()
     QTest::newRow("cd into a folder") << "exec.bat"
                                       << "@echo off\ncd :dir\nhlcsg.exe"
                                       << ""
-                                      << "hlcsg.exe in %D/:dir\n"
+                                      << "hlcsg.exe%T in %D/:dir\n"
                                       << "";
     // As for the interpreter, a line that starts with ":" is a label: the name comes after the program.
     QTest::newRow("a program's map, and a program")
         << "exec.bat"
         << "@echo off\nhlcsg.exe :m.map\n:tool.exe :m.map\nif exist :m.bsp echo found"
         << "found\n"
-        << "hlcsg.exe [:m.map] in %D\n"
+        << "hlcsg.exe%T [:m.map] in %D\n"
         << "";
     QTest::newRow("the script itself") << ":exec.bat"
                                        << "@echo off\nhlcsg.exe"
                                        << ""
-                                       << "hlcsg.exe in %D\n"
+                                       << "hlcsg.exe%T in %D\n"
                                        << "";
 }
 
@@ -482,6 +542,9 @@ void TestConsole::failureBlock()
 
     const ConsoleRun run = runConsole(script, folder, qEnvironmentVariable("PATH"));
     QCOMPARE(vbc::test::ShownCause(run.output, row.tool), vbc::test::ExpectedCause(row.shown, folder));
+    // Only a leak of this compile puts its pointfile beside the map.
+    QCOMPARE(row.pointfileCopied(folder),
+             row.besideMap && row.shown.contains(QStringLiteral("The map leaks near:")));
     QVERIFY2(!run.output.contains(QStringLiteral("How each program ended")), qPrintable(run.output));
 }
 

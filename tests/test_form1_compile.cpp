@@ -35,6 +35,7 @@ private slots:
     void closeIgnoredWhileDisabled();
     void keysFromAnyTab_data();
     void keysFromAnyTab();
+    void secondPressWhileCompiling();
 };
 
 void TestForm1Compile::controlReachesItsSwitch_data()
@@ -59,7 +60,7 @@ void TestForm1Compile::controlReachesItsSwitch_data()
         const QString name = QStringLiteral("Option3(%1)").arg(level);
         QTest::newRow(qPrintable(name)) << name << "common" << QStringLiteral(" -dev %1").arg(level) << true;
     }
-    row("Option4(1)", "common", " -lightdata 6");
+    row("Option4(1)", "common", " -lightdata 6144"); // the window's megabytes in the tools' kilobytes
     row("Option5(1)", "common", " -texdata 4096");
 
     row("Check2(0)", "csg", " -noclip");
@@ -181,15 +182,15 @@ void TestForm1Compile::textsReachTheRecord()
     QCOMPARE(s.WadIncludes[1].path, QStringLiteral("/w x/b c.wad"));
     QCOMPARE(s.MapName, QStringLiteral("de_dust"));
 
-    // A fresh window gives the start values; a typed source path leaves the map name alone.
+    // A fresh window gives the start values; a typed source path names the map.
     Window fresh;
+    QCOMPARE(fresh.form.settings().MapName, QStringLiteral("Label33"));
     FIND(freshSource, QLineEdit, fresh.form, "Text1");
     QTest::keyClicks(freshSource, "/maps/x.map");
     const CompileSettings start = fresh.form.settings();
-    QCOMPARE(start.MapName, QStringLiteral("Label33"));
+    QCOMPARE(start.MapName, QStringLiteral("x"));
     QVERIFY(start.WadIncludes.isEmpty());
-    QCOMPARE(ComposeToolLines(start).CsgLine,
-             QStringLiteral("hlcsg.exe -estimate -wadautodetect Label33.map"));
+    QCOMPARE(ComposeToolLines(start).CsgLine, QStringLiteral("hlcsg.exe -estimate -wadautodetect x.map"));
 }
 
 void TestForm1Compile::compileFirstExample()
@@ -210,10 +211,10 @@ void TestForm1Compile::compileFirstExample()
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     QCOMPARE(f.launcher.launched.size(), 1);
     QCOMPARE(f.launcher.launched.first().program, f.path(QStringLiteral("exec.bat")));
-    QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("Label33.map"))), QByteArray("{ }"));
+    QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("first.map"))), QByteArray("{ }"));
     QCOMPARE(ScriptToolLines(f),
-             (QStringList{"hlcsg.exe -estimate -wadautodetect Label33.map", "hlbsp.exe -estimate Label33.map",
-                          "hlvis.exe -estimate Label33.map", "hlrad.exe -estimate Label33.map"}));
+             (QStringList{"hlcsg.exe -estimate -wadautodetect first.map", "hlbsp.exe -estimate first.map",
+                          "hlvis.exe -estimate first.map", "hlrad.exe -estimate first.map"}));
 
     // Every press reads the controls anew.
     performVis->click();
@@ -390,6 +391,36 @@ void TestForm1Compile::keysFromAnyTab()
     QTest::keyClick(&w.form, Qt::Key(key));
     QTest::qWait(300);
     QCOMPARE(f.messages.shown, QStringList{});
+}
+
+// F9 while the compile it started still runs: the window says so and asks, and only Yes compiles again.
+void TestForm1Compile::secondPressWhileCompiling()
+{
+    Window w;
+    Fixture& f = w.fixture;
+    ShowWindow(w.form);
+    w.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    FIND(source, QLineEdit, w.form, "Text1");
+    FIND(output, QLineEdit, w.form, "Text9");
+    source->setText(f.writeFile(QStringLiteral("src/de_x.map")));
+    output->setText(f.makeFolder(QStringLiteral("maps")));
+
+    QTest::keyClick(&w.form, Qt::Key_F9);
+    QTRY_COMPARE(f.launcher.launched.size(), 1);
+    const QByteArray script = vbc::test::readAll(f.path(QStringLiteral("exec.bat")));
+    f.launcher.running = true;
+    f.messages.answers = {false};
+    QTest::keyClick(&w.form, Qt::Key_F9);
+    QTRY_COMPARE(f.messages.asked, QStringList{QString::fromLatin1(kCompileRunningQuestion)});
+    QCOMPARE(f.launcher.launched.size(), 1);
+    QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("exec.bat"))), script);
+
+    f.messages.answers = {true};
+    QTest::keyClick(&w.form, Qt::Key_F9);
+    QTRY_COMPARE(f.launcher.launched.size(), 2);
+    QCOMPARE(f.messages.asked.size(), 2);
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(TestForm1Compile)

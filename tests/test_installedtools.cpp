@@ -46,6 +46,7 @@ class TestInstalledTools : public QObject
 private slots:
     void parseUsage_data();
     void parseUsage();
+    void usageLines();
     void refusesOption_data();
     void refusesOption();
     void answers_data();
@@ -101,6 +102,32 @@ void TestInstalledTools::parseUsage()
         given << it.key() + u'=' + it.value();
     given.sort();
     QCOMPARE(given, defaults);
+}
+
+// Each switch's line of the usage, for the tooltips: the tool's own words, as some captions are wrong.
+void TestInstalledTools::usageLines()
+{
+    const ToolUsage usage =
+        read("hlrad v3.4 VL34 linux\n\n-= hlrad Options =-\n\n"
+             "    -texchop #      : Set radiosity patch size for texture light faces\n\n"
+             "    -sky #          : Set ambient sunlight contribution in the shade outside\n"
+             "    -low | -high    : run program an altered priority level\n"
+             "    -console #      : Set to 0 to turn off the pop-up console (default is 1)\n"
+             "    -noemitterrange: Don't fix pointy texlights.\n",
+             "hlrad")
+            .usage();
+    QCOMPARE(usage.lines.value("-sky"),
+             QStringLiteral("-sky # : Set ambient sunlight contribution in the shade outside"));
+    QCOMPARE(usage.lines.value("-texchop"),
+             QStringLiteral("-texchop # : Set radiosity patch size for texture light faces"));
+    QCOMPARE(usage.lines.value("-high"),
+             QStringLiteral("-low | -high : run program an altered priority level"));
+    QCOMPARE(usage.lines.value("-low"), usage.lines.value("-high"));
+    QCOMPARE(usage.lines.value("-console"),
+             QStringLiteral("-console # : Set to 0 to turn off the pop-up console (default is 1)"));
+    QCOMPARE(usage.lines.value("-noemitterrange"),
+             QStringLiteral("-noemitterrange: Don't fix pointy texlights."));
+    QCOMPARE(usage.lines.size(), usage.switches.size());
 }
 
 // As the real tools answer when started with one switch and no map.

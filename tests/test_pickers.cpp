@@ -1,11 +1,15 @@
+#include "commandline.h"
 #include "filedialog.h"
 #include "form1.h"
 #include "form2.h"
 #include "pickers.h"
+#include "runmap.h"
 #include "testsupport.h"
+#include "toollines.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
@@ -181,7 +185,8 @@ void TestPickers::singleFilePickers()
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown[0].filter, filter);
     QCOMPARE(target->text(), QStringLiteral("typed before"));
-    QCOMPARE(mapName->text(), QStringLiteral("Label33"));
+    QCOMPARE(mapName->text(),
+             button == "Command2" ? QStringLiteral("typed before") : QStringLiteral("Label33"));
 
     const QString chosen = m_fixture->writeFile("in a folder/chosen file.map");
     m_answers << QDir::fromNativeSeparators(chosen);
@@ -193,37 +198,80 @@ void TestPickers::singleFilePickers()
 
 void TestPickers::mapName_data()
 {
-    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("how"); // how the path reaches the source box: picked, typed, pasted, dropped
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("de_test.map") << "de_test.map"
-                                 << "de_test";
-    QTest::newRow("upper-case extension") << "Arena.MAP"
-                                          << "Arena";
-    QTest::newRow("another extension goes the same way") << "box.rmf"
-                                                         << "box";
-    QTest::newRow("shorter than four: whole title") << "a.m"
-                                                    << "a.m";
-    QTest::newRow("one character") << "m"
-                                   << "m";
+    QTest::newRow("picked") << "picked"
+                            << "maps/de_test.map"
+                            << "de_test";
+    QTest::newRow("picked, upper-case extension") << "picked"
+                                                  << "maps/Arena.MAP"
+                                                  << "Arena";
+    QTest::newRow("typed") << "typed"
+                           << "my maps/de dust.map"
+                           << "de dust";
+    QTest::newRow("typed, another extension stays") << "typed"
+                                                    << "maps/box.rmf"
+                                                    << "box.rmf";
+    QTest::newRow("pasted") << "pasted"
+                            << "maps/big.map"
+                            << "big";
+    QTest::newRow("pasted, shorter than its extension") << "pasted"
+                                                        << "maps/a.m"
+                                                        << "a.m";
+    QTest::newRow("dropped") << "dropped"
+                             << "maps/de_drop.map"
+                             << "de_drop";
 }
 
+// The map's name follows the path in the source box however it got there, after an earlier pick too:
+// the compile and "Run Map" take it.
 void TestPickers::mapName()
 {
-    QFETCH(QString, title);
+    QFETCH(QString, how);
+    QFETCH(QString, file);
     QFETCH(QString, expected);
 
-    auto* source = control<QLineEdit>("Text1");
-    auto* mapName = control<QLabel>("Label33");
-    QVERIFY(source && mapName);
-    m_answers << QDir::fromNativeSeparators(m_fixture->writeFile("maps/" + title));
+    FIND(source, QLineEdit, *m_form, "Text1");
+    FIND(mapName, QLabel, *m_form, "Label33");
+    m_answers << QDir::fromNativeSeparators(m_fixture->writeFile("earlier/picked first.map"));
     click("Command2");
-    QCOMPARE(mapName->text(), expected);
-    QCOMPARE(source->text(), m_fixture->path("maps/" + title));
+    QCOMPARE(mapName->text(), QStringLiteral("picked first"));
 
-    // Typing another path leaves the name as picked.
-    source->setText(m_fixture->path("other.map"));
+    const QString path = m_fixture->writeFile(file);
+    if (how == u"picked") {
+        m_answers << QDir::fromNativeSeparators(path);
+        click("Command2");
+    } else if (how == u"typed") {
+        source->clear();
+        QTest::keyClicks(source, path);
+    } else if (how == u"pasted") {
+        QApplication::clipboard()->setText(path);
+        source->selectAll();
+        source->paste();
+    } else {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QDir::fromNativeSeparators(path))});
+        QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_form.get(), &enter);
+        QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_form.get(), &drop);
+    }
+    QCOMPARE(source->text(), path);
     QCOMPARE(mapName->text(), expected);
+
+    CompileSettings settings = m_form->settings();
+    QCOMPARE(settings.MapName, expected);
+    QVERIFY(ComposeToolLines(settings).CsgLine.endsWith(QLatin1Char(' ') + ScriptName(expected + ".map")));
+    // "Run Map" looks for the compiled map of that name.
+    settings.GameExecutable = m_fixture->writeFile("game/hl.exe");
+    settings.CompiledMapsFolder = m_fixture->makeFolder("compiled");
+    RunMap(settings, m_fixture->services);
+    QCOMPARE(
+        m_fixture->messages.shown,
+        QStringList{
+            QStringLiteral("Map %1.bsp No Found In Folder %2").arg(expected, settings.CompiledMapsFolder)});
 }
 
 void TestPickers::dropOnTheWindow_data()
@@ -266,7 +314,7 @@ void TestPickers::dropOnTheWindow()
 
     if (mapName.isEmpty()) {
         QCOMPARE(source->text(), QStringLiteral("before"));
-        QCOMPARE(name->text(), QStringLiteral("Label33"));
+        QCOMPARE(name->text(), QStringLiteral("before"));
         return;
     }
     QCOMPARE(source->text(), m_fixture->path(files.constFirst()));

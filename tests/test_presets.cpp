@@ -186,6 +186,7 @@ private slots:
     void interruptedSave();
     void largerThanReadLimit_data();
     void largerThanReadLimit();
+    void uncarriedValuesLeftOut();
 };
 
 void TestPresets::roundTrip_data()
@@ -232,9 +233,10 @@ void TestPresets::roundTrip_data()
     QTest::newRow("blanks at the ends") << Change([](CompileSettings& s) {
         s.WadConfig = QStringLiteral("  two before, one after ");
         s.Tiny = {true, {QStringLiteral(" 0.5")}};
-        s.BrushUnion = {true, {QStringLiteral("95\t")}};
-        s.Ambient = {true,
-                     {QStringLiteral(" "), QStringLiteral("\t0.2\t"), QStringLiteral("\u00A00.3\u3000")}};
+        s.BrushUnion = {true, {QStringLiteral("95\u2003")}};
+        s.Ambient = {
+            true,
+            {QStringLiteral(" "), QStringLiteral("\u20030.2\u2003"), QStringLiteral("\u00A00.3\u3000")}};
         s.HullFile = QStringLiteral("/maps/hull.txt ");
     });
     QTest::newRow("comma inside") << Change([](CompileSettings& s) {
@@ -247,14 +249,54 @@ void TestPresets::roundTrip_data()
         s.WadIncludes = {{QStringLiteral("\u00E9t\u00E9.wad"),
                           QStringLiteral("/\u0442\u0435\u043A\u0441/\u00E9t\u00E9.wad")}};
     });
-    QTest::newRow("quotes, backslashes, line breaks") << Change([](CompileSettings& s) {
-        s.WadConfig = QStringLiteral("\"quoted\" at the start");
+    QTest::newRow("backslashes and the file's own marks") << Change([](CompileSettings& s) {
         s.HullFile = QStringLiteral("C:\\maps\\");
-        s.NullFile = QStringLiteral("ends in a quote\"");
-        s.Tiny = {true, {QStringLiteral("a\r\nb\rc\nd\te\\rf")}};
-        s.LightsFile = QStringLiteral("\\\"");
+        s.Tiny = {true, {QStringLiteral("a b\\rf\\")}};
         s.Coring = {true, {QStringLiteral("=; # [x]")}};
     });
+}
+
+// Quotes and control characters are kept in the file as they were written, but a preset never brings
+// them into the window: on a line of the compile script a line break would start a command of its own.
+void TestPresets::uncarriedValuesLeftOut()
+{
+    CompileSettings saved;
+    saved.WadConfig = QStringLiteral("\"quoted\" at the start");
+    saved.NullFile = QStringLiteral("ends in a quote\"");
+    saved.Tiny = {true, {QStringLiteral("a\r\nb\rc\nd\te\\rf")}};
+    saved.Threads = {true, {QStringLiteral("2\r\ncalc.exe")}};
+    saved.Bounce = {true, {QStringLiteral("3\x0B\x0C\x1A")}};
+    saved.Gamma = {true, {QStringLiteral("1\u2028x")}};
+    Fixture f;
+    QVERIFY(save(f, {{QStringLiteral("Shared"), ValuesOf(saved), {}}}));
+    const Preset* shared = nullptr;
+    const PresetsFile file = LoadPresets(f.services.programFolder);
+    QVERIFY(shared = find(file, QStringLiteral("Shared")));
+    QCOMPARE(shared->values, ValuesOf(saved));
+
+    CompileSettings target;
+    const QStringList skipped = ApplyValues(shared->values, target);
+    QCOMPARE(skipped,
+             (QStringList{
+                 "General.Threads.1 = 2  calc.exe: it holds a line break, which the compile script cannot "
+                 "carry; left out.",
+                 "CSG.Tiny.1 = a  b c d e\\rf: it holds a line break, which the compile script cannot "
+                 "carry; left out.",
+                 "CSG.NullFile = ends in a quote\": it holds the character \", which the compile script "
+                 "cannot carry; left out.",
+                 "CSG.WadConfig = \"quoted\" at the start: it holds the character \", which the compile "
+                 "script cannot carry; left out.",
+                 "RAD.Bounce.1 = 3   : it holds the control character U+000B, which the compile script "
+                 "cannot carry; left out.",
+                 "RAD.Gamma.1 = 1 x: it holds a line break, which the compile script cannot carry; left "
+                 "out."}));
+    const CompileSettings start;
+    QCOMPARE(target.Threads.texts, start.Threads.texts);
+    QVERIFY(target.Threads.custom);
+    QCOMPARE(target.Tiny.texts, start.Tiny.texts);
+    QCOMPARE(target.WadConfig, start.WadConfig);
+    QCOMPARE(target.NullFile, start.NullFile);
+    QCOMPARE(target.Bounce.texts, start.Bounce.texts);
 }
 
 // What a preset keeps of the options comes back exactly through the file, whatever record it is applied to.

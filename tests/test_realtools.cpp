@@ -5,22 +5,46 @@
 // tools' Windows builds run through the command interpreter: scripts/windows-build makes them and names
 // their folder in VELMORA_REAL_TOOLS_WINE_BIN, and the map's folder in VELMORA_REAL_TOOLS_WINE.
 #include "compileaction.h"
+#include "filedialog.h"
 #include "files.h"
+#include "form1.h"
 #include "installedtools.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 using namespace vbc;
 using vbc::test::Fixture;
 
 namespace {
+
+// Runs the script that "Compile !" started, as the console or the interpreter would, and gives what it
+// printed.
+QString runLaunched(const Fixture& f)
+{
+    if (f.launcher.launched.size() != 1)
+        return QStringLiteral("nothing was started: ") + f.messages.shown.join(u'\n');
+    const QString& program = f.services.programFolder;
+#ifdef Q_OS_WIN
+    const vbc::test::ConsoleRun run =
+        vbc::test::RunInterpreter(f.launcher.launched.first().program, program, 120000);
+#else
+    const vbc::test::ConsoleRun run =
+        vbc::test::RunConsole(QStringLiteral(VBC_CONSOLE), f.launcher.launched.first().program, program,
+                              qEnvironmentVariable("PATH"), 120000);
+#endif
+    return run.exitCode == 0 ? run.output : QStringLiteral("the console did not end well: ") + run.output;
+}
 
 // The map with its worldspawn "wad" key pointing at `wad`, a full path.
 QByteArray withWad(QByteArray map, const QString& wad)
@@ -66,6 +90,7 @@ private slots:
     void initTestCase();
     void compile_data();
     void compile();
+    void typedSourcePath();
     void refusedSwitches();
 
 private:
@@ -138,8 +163,9 @@ void TestRealTools::initTestCase()
 void TestRealTools::compile_data()
 {
     QTest::addColumn<QString>("mapName");
-    QTest::addColumn<QStringList>("setUp"); // "no vis", "leak", "NoClipEconomy", "OnlyEnts"
-    QTest::addColumn<bool>("newMap");       // a new map in the output folder, else the earlier one
+    QTest::addColumn<QStringList>(
+        "setUp");                     // "no vis", "leak", "NoClipEconomy", "OnlyEnts", "every processor"
+    QTest::addColumn<bool>("newMap"); // a new map in the output folder, else the earlier one
     QTest::addColumn<QStringList>(
         "summary");                    // each line of the console's summary, as a pattern; %P the folder
     QTest::addColumn<QString>("told"); // what the tool that failed printed, where the interpreter runs it
@@ -149,7 +175,10 @@ void TestRealTools::compile_data()
     };
     const QStringList all{ok("hlcsg"), ok("hlbsp"), ok("hlvis"), ok("hlrad")};
 
-    QTest::newRow("start values, Estimate ticked") << "hl_basic" << QStringList{} << true << all << "";
+    // The tools print the threads they run on: as many as there are processors, where the console gives
+    // the native builds -threads and the Windows builds take it themselves.
+    QTest::newRow("start values, Estimate ticked, on every processor")
+        << "hl_basic" << QStringList{"every processor"} << true << all << "";
     QTest::newRow("a map name with blanks") << "hl basic map" << QStringList{} << true << all << "";
     QTest::newRow("a map name with a letter beyond ASCII")
         << "hl_bäsic" << QStringList{} << true << all << "";
@@ -162,7 +191,7 @@ void TestRealTools::compile_data()
                        "  hlbsp\\.exe \\(ran hlbsp, T\\): the map leaks(, then it crashed \\(signal "
                        "\\d+\\))?",
                        "      Near: Entity light @ \\(  40,   8, 200\\)",
-                       "      What to do: load the pointfile %P/hl_basic\\.pts in the map editor; its line "
+                       "      What to do: load the pointfile %S/hl_basic\\.pts in the map editor; its line "
                        "runs "
                        "from that entity out through the hole\\. Close the hole and compile again\\."}
         << "Warning: === LEAK in hull 0 ===";
@@ -215,17 +244,7 @@ void TestRealTools::compile()
     const auto compile = [&](const CompileSettings& s) {
         f.launcher.launched.clear();
         StartCompile(s, f.services);
-        if (f.launcher.launched.size() != 1)
-            return QStringLiteral("nothing was started: ") + f.messages.shown.join(u'\n');
-#ifdef Q_OS_WIN
-        const vbc::test::ConsoleRun run =
-            vbc::test::RunInterpreter(f.launcher.launched.first().program, program, 120000);
-#else
-        const vbc::test::ConsoleRun run =
-            vbc::test::RunConsole(QStringLiteral(VBC_CONSOLE), f.launcher.launched.first().program, program,
-                                  qEnvironmentVariable("PATH"), 120000);
-#endif
-        return run.exitCode == 0 ? run.output : QStringLiteral("the console did not end well: ") + run.output;
+        return runLaunched(f);
     };
 
     QByteArray earlier = "the map of an earlier compile";
@@ -251,6 +270,24 @@ void TestRealTools::compile()
     }
     if (settings.OnlyEnts)
         QVERIFY2(result.contains("\"_light\" \"0 64 255 300\""), "the changed entity is not in the map");
+    const QString source = f.path(QStringLiteral("src"));
+    if (setUp.contains(u"leak")) {
+        // Beside the map as well, where the map editor looks for it.
+        const QByteArray pointfile = vbc::test::readAll(JoinPath(source, mapName + QStringLiteral(".pts")));
+        QVERIFY2(!pointfile.isEmpty(), qPrintable(output));
+        QCOMPARE(pointfile, vbc::test::readAll(JoinPath(program, mapName + QStringLiteral(".pts"))));
+    }
+    if (setUp.contains(u"every processor")) {
+        // hlbsp of these tools reads -threads into a variable of its own and keeps one thread: the other
+        // three must show them all.
+        const QRegularExpression threads(
+            QStringLiteral("^threads +\\[ *%1 \\]").arg(QThread::idealThreadCount()),
+            QRegularExpression::MultilineOption);
+        int shown = 0;
+        for (auto match = threads.globalMatch(output); match.hasNext(); match.next())
+            ++shown;
+        QVERIFY2(shown >= 3, qPrintable(output));
+    }
 #ifdef Q_OS_WIN
     // The interpreter's own words are the Windows suite's; here, the tool that failed said why.
     Q_UNUSED(summary);
@@ -266,9 +303,44 @@ void TestRealTools::compile()
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QRegularExpression pattern(QRegularExpression::anchoredPattern(
             QString(summary[i])
-                .replace(QStringLiteral("%P"), QRegularExpression::escape(QDir(program).canonicalPath()))));
+                .replace(QStringLiteral("%P"), QRegularExpression::escape(QDir(program).canonicalPath()))
+                .replace(QStringLiteral("%S"), QRegularExpression::escape(source))));
         QVERIFY2(pattern.match(lines[i]).hasMatch(), qPrintable(lines[i] + QStringLiteral("\n\n") + output));
     }
+}
+
+// A path typed into the source box after another map was picked compiles under its own name: its map
+// lands in the output folder beside the other's, which stays as it was.
+void TestRealTools::typedSourcePath()
+{
+    Fixture f;
+    QVERIFY(linkTools(f));
+    const QByteArray map = withWad(vbc::test::readAll(m_folder + QStringLiteral("/hl_basic.map")),
+                                   m_folder + QStringLiteral("/hlwad.wad"));
+    const QString picked = f.writeFile(QStringLiteral("src/hl_basic.map"), map);
+    const QString typed = f.writeFile(QStringLiteral("src/big room.map"), map);
+    const QString maps = f.makeFolder(QStringLiteral("maps"));
+    f.writeFile(QStringLiteral("maps/hl_basic.bsp"), "the earlier hl_basic");
+
+    Form1 window(f.services);
+    FileDialog::setAnswerer([&picked](const FileDialog&) { return QDir::fromNativeSeparators(picked); });
+    const auto cleanup = qScopeGuard([] { FileDialog::setAnswerer(nullptr); });
+    FIND(pickMap, QAbstractButton, window, "Command2");
+    FIND(source, QLineEdit, window, "Text1");
+    FIND(output, QLineEdit, window, "Text9");
+    FIND(compile, QAbstractButton, window, "Command1");
+    pickMap->click();
+    QCOMPARE(source->text(), picked);
+    output->setText(maps);
+    source->selectAll();
+    QTest::keyClicks(source, typed);
+    compile->click();
+
+    const QString printed = runLaunched(f);
+    QVERIFY2(isCompiledMap(vbc::test::readAll(JoinPath(maps, QStringLiteral("big room.bsp")))),
+             qPrintable(printed));
+    QCOMPARE(vbc::test::readAll(JoinPath(maps, QStringLiteral("hl_basic.bsp"))),
+             QByteArray("the earlier hl_basic"));
 }
 
 // What the window would mark: exactly the switches of its lines that these tools refuse, whether their
@@ -301,5 +373,5 @@ void TestRealTools::refusedSwitches()
     QVERIFY(tools.accepts(Tool::Rad, QStringLiteral("-dscale")));
 }
 
-QTEST_GUILESS_MAIN(TestRealTools)
+QTEST_MAIN(TestRealTools)
 #include "test_realtools.moc"

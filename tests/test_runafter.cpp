@@ -80,13 +80,13 @@ void TestRunAfter::refusals_data()
         << "-game \"my mod\"" << uncarried.arg("game parameters text", quote, "-game \"my mod\"");
     QTest::newRow("parameters: line break")
         << true << "parameters"
-        << "-dev\n-console" << uncarried.arg("game parameters text", "a line break", "-dev\n-console");
+        << "-dev\n-console" << uncarried.arg("game parameters text", "a line break", "-dev -console");
     QTest::newRow("game: quote") << true << "game"
                                  << "%1/game/h\"l.exe"
                                  << uncarried.arg("name of the game", quote, "%1/game/h\"l.exe");
     QTest::newRow("game: line break")
         << true << "game"
-        << "%1/game/h\nl.exe" << uncarried.arg("name of the game", "a line break", "%1/game/h\nl.exe");
+        << "%1/game/h\nl.exe" << uncarried.arg("name of the game", "a line break", "%1/game/h l.exe");
     QTest::newRow("game, box clear: quote") << false << "game"
                                             << "%1/game/h\"l.exe"
                                             << "";

@@ -80,6 +80,7 @@ private slots:
     void marks_data();
     void marks();
     void defaults();
+    void refusedSwitchAsksFirst();
     void marksFollowANewToolSet();
 };
 
@@ -93,7 +94,7 @@ void TestSwitchTips::tooltipsMatchTheLines()
         QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
         if (control->toolTip().startsWith(QStringLiteral("Runs ")))
             continue; // PerformVis and PerformRad run their tool and write no switch
-        const QRegularExpressionMatch match = tip.match(control->toolTip());
+        const QRegularExpressionMatch match = tip.match(control->toolTip().section(u'\n', 0, 0));
         QVERIFY2(match.hasMatch(), qPrintable(control->objectName() + ": " + control->toolTip()));
         const QStringList tools = match.captured(1).split(QStringLiteral(", "));
         const QString written = match.captured(2);
@@ -233,11 +234,70 @@ void TestSwitchTips::defaults()
     FIND(bounceCustom, QAbstractButton, *w.form, "Option14(1)");
     FIND(bounceDefault, QAbstractButton, *w.form, "Option14(0)");
     FIND(chopCustom, QAbstractButton, *w.form, "Option15(1)");
-    QTRY_COMPARE(bounceCustom->toolTip(),
-                 QStringLiteral("hlrad: -bounce\nDefault of the hlrad in the program folder: 8"));
-    QCOMPARE(bounceDefault->toolTip(),
-             QStringLiteral("hlrad: no switch\nDefault of the hlrad in the program folder: 8"));
-    QCOMPARE(chopCustom->toolTip(), QStringLiteral("hlrad: -chop"));
+    // Each tool's own usage line for the switch, which some captions need: Sky's repeats TexChop's.
+    const QString bounceUsage =
+        QStringLiteral("\nhlrad in the program folder: -bounce : does a thing (default 8)"
+                       "\nDefault of the hlrad in the program folder: 8");
+    QTRY_COMPARE(bounceCustom->toolTip(), QStringLiteral("hlrad: -bounce") + bounceUsage);
+    QCOMPARE(bounceDefault->toolTip(), QStringLiteral("hlrad: no switch") + bounceUsage);
+    QCOMPARE(chopCustom->toolTip(),
+             QStringLiteral("hlrad: -chop\nhlrad in the program folder: -chop : does a thing"));
+    // A switch of every tool's line gives one line for the tools that say the same of it.
+    FIND(chart, QCheckBox, *w.form, "Check1(0)");
+    QCOMPARE(chart->toolTip(),
+             QStringLiteral("hlcsg, hlbsp, hlvis, hlrad: -chart\nhlcsg, hlbsp, hlvis, hlrad in the "
+                            "program folder: -chart : does a thing"));
+    // Automatic threads are not the same for every build.
+    FIND(threadsAutomatic, QAbstractButton, *w.form, "Option2(0)");
+    QVERIFY2(threadsAutomatic->toolTip().contains(AutomaticThreadsNote()),
+             qPrintable(threadsAutomatic->toolTip()));
+}
+
+// A switch that the tools in the program folder refused, ticked or chosen, would stop the compile at
+// its tool, minutes in: "Compile !" asks first.
+void TestSwitchTips::refusedSwitchAsksFirst()
+{
+    Window w;
+    Fixture& f = w.fixture;
+    for (Tool tool : {Tool::Csg, Tool::Bsp, Tool::Vis})
+        makeExecutable(f.writeFile(ToolName(tool) + ".exe", standIn(tool)));
+    makeExecutable(
+        f.writeFile("hlrad.exe", standIn(Tool::Rad, {"-nodiffuse", "-sparse"}, {"-nodiffuse", "-sparse"})));
+    w.open();
+    QTRY_VERIFY_WITH_TIMEOUT(w.answered(), 10000);
+    FIND(source, QLineEdit, *w.form, "Text1");
+    FIND(output, QLineEdit, *w.form, "Text9");
+    FIND(compile, QPushButton, *w.form, "Command1");
+    FIND(nodiffuse, QCheckBox, *w.form, "Check6(4)");
+    FIND(sparse, QCheckBox, *w.form, "Check6(12)");
+    FIND(performRad, QCheckBox, *w.form, "Check5");
+    source->setText(f.writeFile("src/de_x.map"));
+    output->setText(f.makeFolder("maps"));
+
+    // Not written, not asked about.
+    compile->click();
+    QCOMPARE(f.messages.asked, QStringList());
+    QCOMPARE(f.launcher.launched.size(), 1);
+
+    nodiffuse->click();
+    sparse->click();
+    f.messages.answers = {false};
+    compile->click();
+    QCOMPARE(f.messages.asked,
+             QStringList{"hlrad in the program folder does not accept -nodiffuse and -sparse: the "
+                         "compile would stop at hlrad. Compile anyway?"});
+    QCOMPARE(f.launcher.launched.size(), 1);
+    f.messages.answers = {true};
+    compile->click();
+    QCOMPARE(f.messages.asked.size(), 2);
+    QCOMPARE(f.launcher.launched.size(), 2);
+
+    // hlrad does not run: nothing it refuses matters.
+    performRad->click();
+    compile->click();
+    QCOMPARE(f.messages.asked.size(), 2);
+    QCOMPARE(f.launcher.launched.size(), 3);
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 // A tool set dropped into the program folder is asked again at the next "Compile !".

@@ -61,13 +61,23 @@ void TestToolFailure::causes_data()
                        "What to do: hlbsp needs the work files that hlcsg writes in a full compile: compile "
                        "without OnlyEnts (an entity update needs hlcsg alone)."}
         << false;
-    QTest::newRow("a message of the table: its title, the path, and its own fix")
-        << "Error: Could not open wad file /maps/gone.wad\r\nError: Could not find WAD file\r\n"
+    // The tool's own fix cannot say where it looked for the wad: the tools' folder, given here.
+    QTest::newRow("a missing wad: its title, the path, and where the tools looked")
+        << "Error: Could not open wad file gone.wad\r\nError: Could not find WAD file\r\n"
            "Description: The compile tools could not locate a wad file that the map was referencing.\r\n"
            "Howto Fix: Make sure the wad's listed in the level editor actually all exist\r\n"
         << ""
-        << QStringList{"Could not find WAD file", "Could not open wad file /maps/gone.wad",
-                       "What to do: Make sure the wad's listed in the level editor actually all exist"}
+        << QStringList{"Could not find WAD file", "Could not open wad file gone.wad",
+                       "What to do: The tools run in /opt/my tools and look for a wad named without its "
+                       "folder "
+                       "there. Give the wad's full path in the map's wad list (its worldspawn \"wad\" key, "
+                       "set in "
+                       "the editor's texture settings), or put the wad in that folder."}
+        << false;
+    QTest::newRow("a message of the table with a fix of its own")
+        << "Error: Exceeded MAX_MAP_MIPTEX\nDescription: Texture memory is full\n"
+           "Howto Fix: Use fewer textures, or raise -texdata\n"
+        << "" << QStringList{"Exceeded MAX_MAP_MIPTEX", "What to do: Use fewer textures, or raise -texdata"}
         << false;
     QTest::newRow("a limit of the table that sends the mapper to a web page")
         << "Error: Exceeded MAX_MAP_CLIPNODES\nDescription: The map has a problem which must be fixed\n"
@@ -134,7 +144,7 @@ void TestToolFailure::causes()
         for (qsizetype at = 0; at < bytes.size(); at += piece)
             reader.addOutput(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
         reader.endOutput();
-        QCOMPARE(reader.causeLines(pointfile), cause);
+        QCOMPARE(reader.causeLines(pointfile, QStringLiteral("/opt/my tools")), cause);
         QCOMPARE(reader.leaks(), leaks);
         QCOMPARE(reader.hasCause(), !cause.isEmpty());
     }

@@ -51,6 +51,10 @@ private slots:
     void switchWords();
     void namesReachToolsWhole_data();
     void namesReachToolsWhole();
+    void lightDataInKilobytes_data();
+    void lightDataInKilobytes();
+    void argumentsForTheBuild_data();
+    void argumentsForTheBuild();
 };
 
 void TestToolLines::firstExample()
@@ -284,11 +288,95 @@ void TestToolLines::namesReachToolsWhole()
     QVERIFY(lines.CsgLine.contains(QStringLiteral(" -wadinclude \"/w/50%%.wad\"")));
 
     const QString maps = f.makeFolder(QStringLiteral("maps 100%"));
-    const QStringList script = BatchScriptLines(f.services.programFolder, lines.CsgLine, lines.BspLine,
-                                                lines.VisLine, lines.RadLine, mapName, maps, false);
-    QVERIFY(script.contains(xcopyLine.arg(ScriptQuotedText(maps))));
-    QCOMPARE(BatchScriptLines(QStringLiteral("/opt/my tools"), {}, {}, {}, {}, mapName, maps, false)[2],
-             QStringLiteral("cd \"/opt/my tools\""));
+    CompilePlan plan;
+    plan.programFolder = f.services.programFolder;
+    plan.mapName = mapName;
+    plan.compiledMapsFolder = maps;
+    plan.toolLines = {lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine};
+    QVERIFY(BatchScriptLines(plan).contains(xcopyLine.arg(ScriptQuotedText(maps))));
+    plan.programFolder = QStringLiteral("/opt/my tools");
+    QCOMPARE(BatchScriptLines(plan)[2], QStringLiteral("cd \"/opt/my tools\""));
+}
+
+void TestToolLines::lightDataInKilobytes_data()
+{
+    QTest::addColumn<QString>("megabytes");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("the start value") << "6"
+                                     << " -lightdata 6144";
+    QTest::newRow("the largest step") << "16"
+                                      << " -lightdata 16384";
+    QTest::newRow("blanks around it") << " 1 "
+                                      << " -lightdata 1024";
+    QTest::newRow("a part of a megabyte, whole kilobytes") << "1.5"
+                                                           << " -lightdata 1536";
+    QTest::newRow("no number: as it stands, for the compile to refuse") << "six"
+                                                                        << " -lightdata six";
+}
+
+// The window gives LightData in megabytes; the tools read -lightdata in kilobytes (and multiply by 1024
+// to get bytes), so that a 6 would give them 6 kB and fail a small map with MAX_MAP_LIGHTING.
+void TestToolLines::lightDataInKilobytes()
+{
+    QFETCH(QString, megabytes);
+    QFETCH(QString, written);
+    CompileSettings s;
+    s.MapName = QStringLiteral("m");
+    s.Estimate = false;
+    s.LightData = {true, {megabytes}};
+    s.TexData = {true, {QStringLiteral("4096")}}; // already in the tools' kilobytes
+    const ToolLines lines = ComposeToolLines(s);
+    QCOMPARE(lines.CommonSwitches, written + QStringLiteral(" -texdata 4096"));
+}
+
+void TestToolLines::argumentsForTheBuild_data()
+{
+    QTest::addColumn<QString>("name"); // as the script calls it
+    QTest::addColumn<bool>("windows"); // the program found is a Windows build
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("given"); // %N: the processors
+    QTest::addColumn<bool>("estimateLeftOut");
+
+    QTest::newRow("a native tool: every processor, no -estimate")
+        << "hlvis.exe" << false << QStringList{"-estimate", "-full", "m.map"}
+        << QStringList{"-threads", "%N", "-full", "m.map"} << true;
+    QTest::newRow("a native tool under its own name")
+        << "hlrad" << false << QStringList{"m.map"} << QStringList{"-threads", "%N", "m.map"} << false;
+    QTest::newRow("a native tool told its threads keeps them")
+        << "hlcsg.exe" << false << QStringList{"-THREADS", "1", "m.map"}
+        << QStringList{"-THREADS", "1", "m.map"} << false;
+    QTest::newRow("a Windows tool takes every processor itself, and -estimate")
+        << "hlbsp.exe" << true << QStringList{"-estimate", "m.map"} << QStringList{"-estimate", "m.map"}
+        << false;
+    QTest::newRow("another program gets no threads")
+        << "ripent.exe" << false << QStringList{"-export", "m.bsp"} << QStringList{"-export", "m.bsp"}
+        << false;
+}
+
+// Native builds of the tools run one thread unless told, and reject -estimate; the Windows builds use
+// every processor and take it.
+void TestToolLines::argumentsForTheBuild()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, windows);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, given);
+    QFETCH(bool, estimateLeftOut);
+    Fixture f;
+    const QString program = f.writeFile(QStringLiteral("tool"), windows ? QByteArray("MZ\x90\0")
+                                                                        : QByteArray("\x7f"
+                                                                                     "ELF"));
+    for (int processors : {1, 8}) {
+        QStringList expected = given;
+        if (processors == 1)
+            expected.removeIf([](const QString& word) { return word == u"-threads" || word == u"%N"; });
+        expected.replaceInStrings(QStringLiteral("%N"), QString::number(processors));
+        const ToolArguments result = ArgumentsFor(name, program, arguments, processors);
+        QCOMPARE(result.arguments, expected);
+        QCOMPARE(result.estimateLeftOut, estimateLeftOut);
+        QCOMPARE(result.threadsGiven,
+                 given.contains(QStringLiteral("%N")) && processors > 1 ? processors : 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestToolLines)

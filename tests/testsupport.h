@@ -26,6 +26,7 @@ class RecordingLauncher : public Launcher
 public:
     QList<LaunchRequest> launched;
     bool fail = false;
+    bool running = false; // what scriptRunning() answers
 
     bool LaunchCommand(const LaunchRequest& request, QString* error) override
     {
@@ -37,13 +38,23 @@ public:
         launched << request;
         return true;
     }
+    bool scriptRunning(const QString&) override { return running; }
 };
 
+// Records each message and question; a question is answered from `answers`, first to last, and No once
+// they are used up.
 class RecordingMessages : public MessageSink
 {
 public:
     QStringList shown;
+    QStringList asked;
+    QList<bool> answers;
     void ShowMessage(const QString& text) override { shown << text; }
+    bool askYesNo(const QString& question) override
+    {
+        asked << question;
+        return !answers.isEmpty() && answers.takeFirst();
+    }
 };
 
 // A temporary program folder with a recording launcher and message sink.

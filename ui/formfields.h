@@ -70,8 +70,7 @@ struct FormFields
     QLineEdit* box(QString CompileSettings::*field) const { return text(field).box; }
 
     void read(CompileSettings& settings) const;
-    // Sets every control that holds a field as a user would, but for the map name, which only a picked
-    // map changes.
+    // Sets every control that holds a field as a user would; the map name follows the source map's box.
     void write(const CompileSettings& settings) const;
 };
 

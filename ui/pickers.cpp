@@ -41,8 +41,6 @@ const FilePicker kFilePickers[] = {
     {&S::GameExecutable, kGameExecutableFilter, nullptr, false},
 };
 
-constexpr qsizetype kMapExtensionLength = 4; // ".map"
-
 void setInitialFolderFrom(FileDialog& dialog, const QLineEdit& box)
 {
     if (IsFilledIn(box.text()))
@@ -58,14 +56,6 @@ bool pickFile(FileDialog& dialog, QWidget& window, const char* filter)
     return !dialog.fileName().isEmpty();
 }
 
-QString mapNameOf(const QString& fileTitle)
-{
-    // A title too short to hold ".map" is taken whole rather than cut to nothing or beyond.
-    if (fileTitle.size() < kMapExtensionLength)
-        return fileTitle;
-    return fileTitle.chopped(kMapExtensionLength);
-}
-
 // Returns what dropping a map on the window does when the picker takes maps, else nothing.
 std::function<void(const QString&)> installFilePicker(const WindowParts& parts, FileDialog& dialog,
                                                       const FilePicker& picker)
@@ -73,12 +63,7 @@ std::function<void(const QString&)> installFilePicker(const WindowParts& parts, 
     const FormFields& fields = parts.fields;
     const FormFields::Text& text = fields.text(picker.field);
     QLineEdit* initialFolder = picker.initialFolder ? fields.box(picker.initialFolder) : nullptr;
-    QLabel* mapName = picker.setsMapName ? fields.mapName : nullptr;
-    const auto take = [&dialog, box = text.box, mapName]() {
-        box->setText(dialog.fileName());
-        if (mapName)
-            mapName->setText(mapNameOf(dialog.fileTitle()));
-    };
+    const auto take = [&dialog, box = text.box]() { box->setText(dialog.fileName()); };
     const auto prepare = [&dialog, initialFolder]() {
         if (initialFolder)
             setInitialFolderFrom(dialog, *initialFolder);
@@ -91,6 +76,12 @@ std::function<void(const QString&)> installFilePicker(const WindowParts& parts, 
     });
     if (!picker.setsMapName)
         return {};
+    // The map's name follows the path in the box, picked, typed, pasted or dropped alike: the tools, the
+    // map copy and the compiled map take it.
+    if (QLabel* mapName = fields.mapName) {
+        QObject::connect(text.box, &QLineEdit::textChanged, mapName,
+                         [mapName](const QString& path) { mapName->setText(MapNameOf(path)); });
+    }
     // A map dropped on the window is taken as if picked here, leaving the dialog as that pick would.
     return [&dialog, picker, prepare, take](const QString& map) {
         prepare();

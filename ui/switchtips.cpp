@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace vbc {
 namespace {
 
@@ -119,6 +121,11 @@ SwitchTips::SwitchTips(const FormFields& fields, QTabWidget& tabs) : m_tabs(tabs
                 add(button, tools, *row, 0, captions);
             else
                 addTip(button, tools, QString(), SwitchWord(*row), {});
+            // Automatic is not the same for every build of the tools.
+            if (SwitchWord(*row) == u"-threads") {
+                m_tips.last().note = QLatin1Char('\n') + AutomaticThreadsNote();
+                button->setToolTip(button->toolTip() + m_tips.last().note);
+            }
         }
     }
     for (const FormFields::Text& text : fields.texts) {
@@ -145,7 +152,7 @@ void SwitchTips::add(QWidget* control, const QList<Tool>& tools, const ToolSwitc
 void SwitchTips::addTip(QWidget* control, const QList<Tool>& tools, const QString& written,
                         const QString& word, const QList<QWidget*>& markedWith)
 {
-    m_tips.append({control, tools, written, word, markedWith});
+    m_tips.append({control, tools, written, word, markedWith, {}});
     for (QWidget* widget : QList<QWidget*>{control} + markedWith) {
         m_palettes.insert(widget, widget->palette());
         widget->setToolTip(describe(tools, written));
@@ -166,7 +173,22 @@ void SwitchTips::show(const InstalledTools& installed)
 {
     QList<std::pair<QWidget*, QString>> refusals; // each marked control, and what it writes that is refused
     for (const Tip& tip : std::as_const(m_tips)) {
-        QString tooltip = describe(tip.tools, tip.written);
+        QString tooltip = describe(tip.tools, tip.written) + tip.note;
+        // Each tool's own word on the switch: the window's captions are short, and some are misleading.
+        QList<std::pair<QString, QList<Tool>>> usageLines; // a line, and the tools that give it
+        for (Tool tool : tip.tools) {
+            const QString line = installed.usageLineOf(tool, tip.word);
+            if (line.isEmpty())
+                continue;
+            const auto known = std::find_if(usageLines.begin(), usageLines.end(),
+                                            [&line](const auto& given) { return given.first == line; });
+            if (known == usageLines.end())
+                usageLines.append({line, {tool}});
+            else
+                known->second << tool;
+        }
+        for (const auto& [line, tools] : usageLines)
+            tooltip += QStringLiteral("\n%1 in the program folder: %2").arg(toolNames(tools), line);
         for (Tool tool : tip.tools) {
             const QString given = installed.defaultOf(tool, tip.word);
             if (!given.isEmpty())

@@ -39,6 +39,7 @@ private:
         QString written; // the switch as the line carries it, "-dev 3"; empty where it writes none
         QString word;    // the switch alone: whose default the tip gives, also for a Default button
         QList<QWidget*> markedWith; // marked along with the control: the captions of its row
+        QString note;               // what the tip says beyond the switch, from its first line on
     };
 
     // The tip of a control that writes what `row` (or its button `choiceIndex`) writes.
