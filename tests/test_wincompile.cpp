@@ -56,26 +56,36 @@ Record readRecord(const QString& log)
     return record;
 }
 
-// The programs this test started, with the full path of their executable.
+// The programs this test started, and those they started in turn, with the full path of their executable.
 QList<QPair<DWORD, QString>> ownChildren()
 {
     QList<QPair<DWORD, QString>> children;
+    QList<DWORD> parents{GetCurrentProcessId()};
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    QList<PROCESSENTRY32W> entries;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ParentProcessID != GetCurrentProcessId())
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        entries << entry;
+    for (qsizetype known = 0; known < parents.size(); ++known) {
+        for (const PROCESSENTRY32W& found : std::as_const(entries)) {
+            if (found.th32ParentProcessID == parents.at(known) && !parents.contains(found.th32ProcessID))
+                parents << found.th32ProcessID;
+        }
+    }
+    for (const PROCESSENTRY32W& child : std::as_const(entries)) {
+        if (child.th32ProcessID == GetCurrentProcessId() || !parents.contains(child.th32ProcessID))
             continue;
-        QString path = QString::fromWCharArray(entry.szExeFile);
+        QString path = QString::fromWCharArray(child.szExeFile);
         if (const HANDLE process =
-                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID)) {
+                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, child.th32ProcessID)) {
             wchar_t name[MAX_PATH];
             DWORD size = MAX_PATH;
             if (QueryFullProcessImageNameW(process, 0, name, &size))
                 path = QString::fromWCharArray(name, int(size));
             CloseHandle(process);
         }
-        children.append({entry.th32ProcessID, path});
+        children.append({child.th32ProcessID, path});
     }
     CloseHandle(snapshot);
     return children;
@@ -201,6 +211,7 @@ private slots:
     void failureBlockThroughInterpreter_data();
     void failureBlockThroughInterpreter();
     void compileAndRunFromTheWindow();
+    void secondCompileAsksWhileOneRuns();
     void runMapPassesNameWhole_data();
     void runMapPassesNameWhole();
     void runMapAfterCompile_data();
@@ -374,6 +385,45 @@ void TestWinCompile::compileAndRunFromTheWindow()
     const Record played = readRecord(gameLog);
     QCOMPARE(played.folder, gameFolder);
     QCOMPARE(played.arguments, (QStringList{"+map", mapName, "-console", "-game", "valve"}));
+}
+
+// While the interpreter this window started still runs the tools, a second "Compile !" asks first; once
+// the script waits for its key at the end, or the interpreter is gone, it does not.
+void TestWinCompile::secondCompileAsksWhileOneRuns()
+{
+    const QString mapName = QStringLiteral("de_test");
+    Workshop w(QStringLiteral("tools"), mapName);
+    const QString script = JoinPath(w.programFolder, QStringLiteral("exec.bat"));
+    const QString status = JoinPath(w.programFolder, QStringLiteral("exec.status"));
+    const CompileSettings s = w.settings(mapName);
+
+    StartCompile(s, w.services);
+    QTRY_VERIFY_WITH_TIMEOUT(vbc::test::readAll(status).endsWith("ended\r\n"), kToolTimeout);
+    QCOMPARE(vbc::test::readAll(w.compiled(mapName)), QByteArray("bsp"));
+    StartCompile(s, w.services); // its console only waits for a key
+    QCOMPARE(w.messages.asked, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(vbc::test::readAll(status).endsWith("ended\r\n"), kToolTimeout);
+    endOwnChildren();
+
+    vbc::test::ToolStandIn hanging{QStringLiteral("hlcsg")};
+    hanging.hangsOn = QStringLiteral("*");
+    hanging.record = JoinPath(w.programFolder, QStringLiteral("hanging.record"));
+    QFile tool(JoinPath(w.programFolder, QStringLiteral("hlcsg.exe")));
+    QVERIFY(tool.open(QIODevice::WriteOnly));
+    tool.write(hanging.program());
+    tool.close();
+    StartCompile(s, w.services);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(hanging.record), kToolTimeout);
+    const QByteArray running = vbc::test::readAll(script);
+    w.messages.answers = {false};
+    StartCompile(s, w.services);
+    QCOMPARE(w.messages.asked, QStringList{QString::fromLatin1(kCompileRunningQuestion)});
+    QCOMPARE(vbc::test::readAll(script), running);
+
+    endOwnChildren(); // the console closed: nothing runs
+    StartCompile(s, w.services);
+    QCOMPARE(w.messages.asked.size(), 1);
+    QVERIFY(w.messages.shown.isEmpty());
 }
 
 void TestWinCompile::runMapPassesNameWhole_data()
