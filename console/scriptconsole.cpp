@@ -113,6 +113,22 @@ QString fileHere(const QString& name)
     return QDir::currentPath() + QLatin1Char('/') + name;
 }
 
+// Whether a name of "if exist" names something: a file or folder, or, where its last part holds * or ?,
+// something in its folder that the pattern matches; "folder\*" matches the folder's own "." entry, so that
+// it tells a folder from a file.
+bool exists(const QString& name)
+{
+    const QFileInfo named(name);
+    const QString pattern = named.fileName();
+    if (!pattern.contains(u'*') && !pattern.contains(u'?'))
+        return named.exists();
+    if (!QFileInfo(named.path()).isDir())
+        return false;
+    if (pattern == u"*" || pattern == u"*.*")
+        return true;
+    return !QDir(named.path()).entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System).isEmpty();
+}
+
 // The longest line the interpreter runs, after expansion.
 constexpr qsizetype kLongestLine = 8191;
 
@@ -554,7 +570,7 @@ std::optional<QStringView> ScriptConsole::condition(QStringView arguments)
 
     bool holds = false;
     if (word.compare(u"exist", Qt::CaseInsensitive) == 0) {
-        holds = QFileInfo::exists(fileHere(unquoted(nextWord(arguments, &position))));
+        holds = exists(fileHere(unquoted(nextWord(arguments, &position))));
     } else if (word.compare(u"errorlevel", Qt::CaseInsensitive) == 0) {
         holds = m_errorLevel >= nextWord(arguments, &position).toInt();
     } else {

@@ -1,5 +1,6 @@
 #include "compileaction.h"
 
+#include "codepage.h"
 #include "commandline.h"
 #include "compilechecks.h"
 #include "files.h"
@@ -104,7 +105,16 @@ QStringList BatchScriptLines(const CompilePlan& plan)
     }
     cause << QStringLiteral("echo ") + LeakAdvice(ScriptName(JoinPath(plan.programFolder, pointfile)));
 
-    lines << QStringLiteral("xcopy ") + compiledMap + QLatin1Char(' ') + outputFolder +
+    // xcopy asks whether a target it does not find is a file or a folder, and waits for an answer that
+    // no one gives: a folder gone since "Compile !" is found missing first.
+    const QString& maps = plan.compiledMapsFolder;
+    const bool endsInSeparator = maps.endsWith(QDir::separator()) || maps.endsWith(u'/');
+    const QString inFolder =
+        QLatin1Char('"') +
+        ScriptQuotedText(endsInSeparator ? maps + u'*' : JoinPath(maps, QStringLiteral("*"))) +
+        QLatin1Char('"');
+    lines << QStringLiteral("if not exist %1 goto notcopied").arg(inFolder)
+          << QStringLiteral("xcopy ") + compiledMap + QLatin1Char(' ') + outputFolder +
                  QStringLiteral(" /Y /Q")
           << QStringLiteral("if %errorlevel% neq 0 goto notcopied");
     if (!plan.afterCopy.isEmpty())
@@ -161,13 +171,15 @@ bool copyMap(const QString& source, const QString& destination, QString* error)
 }
 
 // Where a leak file of the map goes beside the source map: there unless a file of the mapper's own
-// stands in its place, or the source map lies in the program folder, where the tools write it anyway.
+// stands in its place, or the source map lies in the program folder, where the tools write it anyway, or
+// in a folder whose name the script cannot carry.
 QString leakFileCopy(const CompileSettings& s, const QString& programFolder, const char* extension)
 {
     const QFileInfo source(s.SourceMapPath);
     const QString copy =
         JoinPath(QDir::toNativeSeparators(source.absolutePath()), s.MapName + QLatin1String(extension));
-    if (QFileInfo(source.absolutePath()) == QFileInfo(programFolder) || !MayReplaceLeakFile(copy))
+    if (QFileInfo(source.absolutePath()) == QFileInfo(programFolder) || !MayReplaceLeakFile(copy) ||
+        UncarriedCharacter(copy) || !FirstLetterOutside(CodePage::Console, copy).isEmpty())
         return {};
     return copy;
 }

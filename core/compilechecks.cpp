@@ -1,5 +1,6 @@
 #include "compilechecks.h"
 
+#include "codepage.h"
 #include "commandline.h"
 #include "files.h"
 #include "installedtools.h"
@@ -20,12 +21,12 @@ QString counted(qsizetype n)
     return QLocale(QLocale::English).toString(n);
 }
 
-// The names the script carries, each with how a message calls it.
+// The names the script carries, each with how a message calls it: the map's name and its folders, the
+// files and wads of the tools that run, the game where it is run after the compile.
 QList<std::pair<QString, QString>> carriedNames(const CompileSettings& s, const QString& programFolder)
 {
     const auto name = [](const char* what) { return QStringLiteral("name of the ") + QLatin1String(what); };
-    QList<std::pair<QString, QString>> names = {{name("source map"), s.SourceMapPath},
-                                                {name("map"), s.MapName},
+    QList<std::pair<QString, QString>> names = {{name("map"), s.MapName},
                                                 {name("output folder"), s.CompiledMapsFolder},
                                                 {name("program folder"), programFolder}};
     for (const QList<ToolSwitch>* table : SwitchTablesRun(s)) {
@@ -155,6 +156,18 @@ qsizetype expandedLength(const QString& line)
     return line.size() - line.count(QStringLiteral("%%"));
 }
 
+// A letter the console's code page lacks would reach the tools as another one: the field that holds it
+// is named, as the user filled it. The source map itself is copied by the program, not by the script.
+QString codePageRefusal(const QString& what, const QString& text)
+{
+    const QString letter = FirstLetterOutside(CodePage::Console, text);
+    if (letter.isEmpty())
+        return {};
+    return QStringLiteral("The %1 holds \"%2\", a letter that the console's code page lacks: the compile "
+                          "script cannot carry it.\n%3\nUse letters of that code page there.")
+        .arg(what, letter, shown(text));
+}
+
 } // namespace
 
 std::optional<QString> UncarriedCharacter(const QString& text)
@@ -173,7 +186,10 @@ std::optional<QString> UncarriedCharacter(const QString& text)
 
 QString SettingsRefusal(const CompileSettings& s, const QString& programFolder)
 {
-    for (const auto& [what, text] : carriedNames(s, programFolder)) {
+    // The source map is copied by the program, but its folder takes a leak's pointfile too.
+    const QString sourceMap = QStringLiteral("name of the source map");
+    for (const auto& [what, text] :
+         QList<std::pair<QString, QString>>{{sourceMap, s.SourceMapPath}} + carriedNames(s, programFolder)) {
         if (QString refusal = uncarriedRefusal(what, text); !refusal.isEmpty())
             return refusal;
     }
@@ -184,6 +200,14 @@ QString SettingsRefusal(const CompileSettings& s, const QString& programFolder)
             if (QString refusal = check(typed); !refusal.isEmpty())
                 return refusal;
         }
+    }
+    for (const auto& [what, text] : carriedNames(s, programFolder)) {
+        if (QString refusal = codePageRefusal(what, text); !refusal.isEmpty())
+            return refusal;
+    }
+    for (const TypedText& typed : texts) {
+        if (QString refusal = codePageRefusal(typed.what, typed.text); !refusal.isEmpty())
+            return refusal;
     }
     return {};
 }

@@ -19,12 +19,14 @@ inline QString FailedMapName()
     return QStringLiteral("my map");
 }
 
-// The table, for a _data() function: the tool that failed, the switch it rejects (none where empty),
-// the log and the error file beside the map (none where empty), whether a pointfile lies there too, and
-// the lines shown between "<tool>.exe failed." and the pointer to the log, %P standing for the program
-// folder. The files hold what the Windows builds of the real tools write, line ends included.
+// The table, for a _data() function: the program folder's name, the tool that failed, the switch it
+// rejects (none where empty), the log and the error file beside the map (none where empty), whether a
+// pointfile lies there too, and the lines shown between "<tool>.exe failed." and the pointer to the log,
+// %P standing for the program folder. The files hold what the Windows builds of the real tools write,
+// line ends included. The folders hold what the interpreter would act on outside quotes.
 inline void FailureBlockRows()
 {
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("refused");
     QTest::addColumn<QByteArray>("log");
@@ -71,32 +73,52 @@ inline void FailureBlockRows()
     const QString besideMap =
         QStringLiteral("\"%P") + QDir::separator() + "src" + QDir::separator() + FailedMapName() + ".pts\"";
 
+    const QByteArray visLog = leak.left(leak.indexOf("Warning: === LEAK")) +
+                              "-----   END   hlbsp -----\r\n"
+                              "hlvis v3.4 VL34 64-bit (Dec 13 2026)\r\n"
+                              "-----  BEGIN  hlvis -----\r\n"
+                              "Error: Portal file 'my map.prt' does not exist, cannot vis the map\r\n"
+                              "-----   END   hlvis -----\r\n";
+    const QByteArray visErrors =
+        "hlvis: Error: Portal file 'my map.prt' does not exist, cannot vis the map\r\n";
+
     QTest::newRow("a leak: its entity and the pointfile to load")
+        << "my tools 100%"
         << "hlbsp" << QString() << leak << leakErrors << true << false
         << QStringList{"The map leaks near:", "Entity light @ (  40,   8, 200)",
                        "Entity light @ (  40,   8, 200)", LeakAdvice(pointfile)};
     QTest::newRow("a leak: the pointfile beside the map is the one to load")
+        << "a&b (x) ^1"
         << "hlbsp" << QString() << leak << leakErrors << true << true
         << QStringList{"The map leaks near:", "Entity light @ (  40,   8, 200)",
                        "Entity light @ (  40,   8, 200)", LeakAdvice(besideMap)};
     QTest::newRow("the Error: lines of the error file")
+        << "(x) & y"
         << "hlcsg" << QString() << wadLog << wadErrors << false << false
         << QStringList{"hlcsg: Error: Could not open wad file C:\\maps\\gone.wad",
                        "hlcsg: Error: Could not find WAD file"};
+    QTest::newRow("hlvis: the Error: line of the error file")
+        << "v%PATH%w ^&"
+        << "hlvis" << QString() << visLog << visErrors << false << true
+        << QStringList{"hlvis: Error: Portal file 'my map.prt' does not exist, cannot vis the map"};
     QTest::newRow("a rejected switch comes before all else")
+        << "tools"
         << "hlcsg"
         << "-noclipeconomy" << leak << leakErrors << true << true
         << QStringList{"Unknown option \"-noclipeconomy\""};
     QTest::newRow("a tool that ended without a word")
+        << "tools"
         << "hlrad" << QString() << csg << QByteArray() << false << false << QStringList{};
     // The script removes the error file at its start: without one, no tool of this compile wrote the log.
     QTest::newRow("not the log and pointfile of an earlier compile")
+        << "my tools 100%"
         << "hlcsg" << QString() << leak + wadLog << QByteArray() << true << true << QStringList{};
 }
 
 // One row of the table.
 struct FailureCase
 {
+    QString folder;
     QString tool;
     QString refused;
     QByteArray log;
@@ -118,6 +140,7 @@ struct FailureCase
 
 inline FailureCase FetchFailureCase()
 {
+    QFETCH(QString, folder);
     QFETCH(QString, tool);
     QFETCH(QString, refused);
     QFETCH(QByteArray, log);
@@ -125,7 +148,7 @@ inline FailureCase FetchFailureCase()
     QFETCH(bool, pointfile);
     QFETCH(bool, besideMap);
     QFETCH(QStringList, shown);
-    return {tool, refused, log, errors, pointfile, besideMap, shown};
+    return {folder, tool, refused, log, errors, pointfile, besideMap, shown};
 }
 
 // Puts the row's log, error file and pointfile into the program folder, and beside them "failure.bat":

@@ -51,6 +51,21 @@ QString started(QString record)
     return record;
 }
 
+#ifndef Q_OS_WIN
+// Whether a process runs one of the programs, by their full canonical paths.
+bool anyRunning(const QStringList& programs)
+{
+    const QDir processes(QStringLiteral("/proc"));
+    for (const QString& process : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString program =
+            QFileInfo(processes.filePath(process) + QStringLiteral("/exe")).symLinkTarget();
+        if (!program.isEmpty() && programs.contains(program))
+            return true;
+    }
+    return false;
+}
+#endif
+
 #ifdef Q_OS_WIN
 constexpr bool kConsoleSummary = false; // the interpreter's own words are checked by the Windows suite
 #else
@@ -314,16 +329,12 @@ void TestChain::failedCompileKeepsMap_data()
                   "  hlvis.exe (ran hlvis.exe through wine, T): ok\n"
                   "  hlrad.exe (ran hlrad.exe through wine, T): ok\n";
 #endif
-    // Not on Windows: there xcopy asks whether the missing target is a file or a folder, and waits for
-    // the answer.
-    if (kConsoleSummary)
-        QTest::newRow("an output folder gone by the time of the copy: the summary names the failed copy")
-            << "native" << QStringList{"output folder removed"} << QByteArray("old;") << QByteArray() << all
-            << "Invalid path\n0 File(s) copied\nThe map was not copied to \"%P/maps & more\".\n"
-            << head + csgOk + bspOk + visOk +
-                   "  hlrad.exe (ran hlrad, T): ok\n"
-                   "  xcopy: failed with status 4, nothing was copied\n"
-                   "      Invalid path\n";
+    // The script finds the folder gone before xcopy could ask whether it names a file or a folder, and
+    // wait for an answer that no one gives.
+    QTest::newRow("an output folder gone by the time of the copy: not copied, and said so")
+        << "native" << QStringList{"output folder removed"} << QByteArray("old;") << QByteArray() << all
+        << "The map was not copied to \"%P/maps & more\".\n"
+        << head + csgOk + bspOk + visOk + "  hlrad.exe (ran hlrad, T): ok\n";
     QTest::newRow("an output folder that is a file is refused")
         << "native" << QStringList{"folder is a file"} << QByteArray("old;") << QByteArray("old;") << ""
         << ""
@@ -485,18 +496,25 @@ void TestChain::runMapAfterCompile()
     const QString output = runScript(f.launcher.launched.first(), qEnvironmentVariable("PATH"));
     QVERIFY2(!output.startsWith(QStringLiteral("the console did not end well")), qPrintable(output));
 
+    // The game runs apart from the console, which may end first: once no game runs, every start of it
+    // is recorded.
+    const QStringList game{QFileInfo(settings.GameExecutable).canonicalFilePath(),
+                           QFileInfo(f.path("bin/wine")).canonicalFilePath()};
+    const int linesPerStart = windowsGame ? 2 : 1; // wine's, then the game's
+    const auto recorded = [&gameRecord] {
+        return QString::fromUtf8(vbc::test::readAll(gameRecord)).split(u'\n', Qt::SkipEmptyParts);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!anyRunning(game), 10000);
+    QCOMPARE(recorded().size(), started ? linesPerStart : 0);
+
     // A press of "Run Map" through the system's launcher, on a map in place, records one start more.
     f.writeFile("maps & more/my map.bsp", "old;");
     Services system{f.services.programFolder, SystemLauncher(), f.messages};
     RunMap(settings, system);
     QCOMPARE(f.messages.shown, QStringList());
-    const int linesPerStart = windowsGame ? 2 : 1; // wine's, then the game's
     const int starts = started ? 2 : 1;
-    const auto recorded = [&gameRecord] {
-        return QString::fromUtf8(vbc::test::readAll(gameRecord)).split(u'\n', Qt::SkipEmptyParts);
-    };
     QTRY_COMPARE_WITH_TIMEOUT(recorded().size(), linesPerStart * starts, 10000);
-    QTest::qWait(300); // a late start would show here
+    QTRY_VERIFY_WITH_TIMEOUT(!anyRunning(game), 10000);
     const QStringList lines = recorded();
     QCOMPARE(lines.size(), linesPerStart * starts);
     const QString gameFolder = QDir(f.path("Half Life")).canonicalPath();

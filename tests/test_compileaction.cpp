@@ -1,3 +1,4 @@
+#include "codepage.h"
 #include "commandline.h"
 #include "compileaction.h"
 #include "files.h"
@@ -59,6 +60,8 @@ private slots:
     void compileRefusesInterpretedCharacters();
     void compileRefusesTexts_data();
     void compileRefusesTexts();
+    void lettersOfNoConsoleCodePage_data();
+    void lettersOfNoConsoleCodePage();
     void compileAsksFirst_data();
     void compileAsksFirst();
     void pointfileBesideTheMap_data();
@@ -93,6 +96,7 @@ void TestCompileAction::scriptExamples_data()
     const QByteArray radAndCopy = "hlrad.exe -estimate mymap.map\r\n"
                                   "if %errorlevel% neq 0 goto hlrad\r\n"
                                   "if exist mymap.err goto hlrad\r\n"
+                                  "if not exist \"C:\\Games\\Half-Life\\cstrike\\maps%S*\" goto notcopied\r\n"
                                   "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
                                   "if %errorlevel% neq 0 goto notcopied\r\n"
                                   "goto copied\r\n"
@@ -157,21 +161,23 @@ void TestCompileAction::scriptExamples_data()
                QByteArray(end).replace("%L", besideMap);
     // OnlyEnts updates the map of the earlier compile, which must therefore stay; hlcsg's result alone
     // decides the copy, as the tools after it have no work files of a full compile and fail.
-    QTest::newRow("only entities") << true << true << false
-                                   << start +
-                                          "hlcsg.exe -estimate -onlyents -wadautodetect mymap.map\r\n"
-                                          "if %errorlevel% neq 0 goto hlcsg\r\n"
-                                          "if exist mymap.err goto hlcsg\r\n"
-                                          "hlbsp.exe -estimate mymap.map\r\n"
-                                          "hlvis.exe -estimate mymap.map\r\n"
-                                          "hlrad.exe -estimate mymap.map\r\n"
-                                          "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
-                                          "if %errorlevel% neq 0 goto notcopied\r\n"
-                                          "goto copied\r\n"
-                                          ":hlcsg\r\n"
-                                          "echo hlcsg.exe failed.\r\n"
-                                          "hlcsg.exe -estimate -onlyents -wadautodetect >mymap.out 2>&1\r\n" +
-                                          end.mid(end.indexOf(":cause"));
+    QTest::newRow("only entities")
+        << true << true << false
+        << start +
+               "hlcsg.exe -estimate -onlyents -wadautodetect mymap.map\r\n"
+               "if %errorlevel% neq 0 goto hlcsg\r\n"
+               "if exist mymap.err goto hlcsg\r\n"
+               "hlbsp.exe -estimate mymap.map\r\n"
+               "hlvis.exe -estimate mymap.map\r\n"
+               "hlrad.exe -estimate mymap.map\r\n"
+               "if not exist \"C:\\Games\\Half-Life\\cstrike\\maps%S*\" goto notcopied\r\n"
+               "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
+               "if %errorlevel% neq 0 goto notcopied\r\n"
+               "goto copied\r\n"
+               ":hlcsg\r\n"
+               "echo hlcsg.exe failed.\r\n"
+               "hlcsg.exe -estimate -onlyents -wadautodetect >mymap.out 2>&1\r\n" +
+               end.mid(end.indexOf(":cause"));
 }
 
 void TestCompileAction::scriptExamples()
@@ -607,6 +613,85 @@ void TestCompileAction::compileRefusesTexts()
 
     StartCompile(s, f.services);
     verifyRanOrRefused(f, message);
+}
+
+void TestCompileAction::lettersOfNoConsoleCodePage_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");    // %1 is the temporary folder
+    QTest::addColumn<QString>("refusal"); // what the message calls it; empty where the compile runs
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("map name") << "source"
+                              << "%1/in/Карта.map"
+                              << "name of the map"
+                              << "К";
+    QTest::newRow("program folder") << "program"
+                                    << "%1/Инструменты"
+                                    << "name of the program folder"
+                                    << "И";
+    QTest::newRow("output folder") << "output"
+                                   << "%1/Карты"
+                                   << "name of the output folder"
+                                   << "К";
+    QTest::newRow("wad include") << "wad"
+                                 << "/w/Текстуры.wad"
+                                 << "name of the wad include"
+                                 << "Т";
+    QTest::newRow("hull file") << "hull"
+                               << "%1/in/Корпус.txt"
+                               << "name of the hull file"
+                               << "К";
+    QTest::newRow("wad configuration name") << "wadconfig"
+                                            << "Набор"
+                                            << "value of -wadconfig"
+                                            << "Н";
+    // The source map is copied by the program, not by the script: only a leak's pointfile stays in the
+    // program folder.
+    QTest::newRow("a map in a folder of such letters compiles") << "source"
+                                                                << "%1/Карты/de_x.map"
+                                                                << ""
+                                                                << "К";
+}
+
+// The console's code page lacks letters that a name of the script holds: the field the user filled is
+// named, before anything is written, so that no tool is handed other letters.
+void TestCompileAction::lettersOfNoConsoleCodePage()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    QFETCH(QString, letter);
+    if (FirstLetterOutside(CodePage::Console, letter).isEmpty())
+        QSKIP("the console's code page here carries the letter: the Windows suite tries it");
+    Fixture f;
+    CompileSettings s = compilable(f, QStringLiteral("in/de_x.map"));
+    const QString value = QDir::toNativeSeparators(f.inFolder(text));
+    const QString relative = QDir(f.dir.path()).relativeFilePath(QDir::fromNativeSeparators(value));
+    if (field == u"source") {
+        s.SourceMapPath = f.writeFile(relative);
+        s.MapName = MapNameOf(s.SourceMapPath);
+    } else if (field == u"program") {
+        f.services.programFolder = f.makeFolder(relative);
+    } else if (field == u"output") {
+        s.CompiledMapsFolder = f.makeFolder(relative);
+    } else if (field == u"wad") {
+        s.WadIncludes = {{QStringLiteral("t.wad"), value}};
+    } else if (field == u"hull") {
+        s.HullFile = f.writeFile(relative);
+    } else {
+        s.WadConfig = value;
+    }
+
+    StartCompile(s, f.services);
+    const QString shown = field == u"source" ? MapNameOf(value) : value;
+    verifyRanOrRefused(f, refusal.isEmpty()
+                              ? QString()
+                              : QStringLiteral("The %1 holds \"%2\", a letter that the console's code "
+                                               "page lacks: the compile script cannot carry it.\n%3\n"
+                                               "Use letters of that code page there.")
+                                    .arg(refusal, letter, shown));
+    if (refusal.isEmpty())
+        QVERIFY(PlanCompile(s, f.services.programFolder).pointfileCopy.isEmpty());
 }
 
 void TestCompileAction::compileAsksFirst_data()

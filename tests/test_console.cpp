@@ -51,6 +51,7 @@ class TestConsole : public QObject
 private slots:
     void lines_data();
     void lines();
+    void withoutAScript();
     void outputArrivesAsItComes();
     void markedWhileRunning();
     void colonNamesAreFiles_data();
@@ -63,7 +64,7 @@ void TestConsole::lines_data()
 {
     // Files are "name" for a stand-in tool, "fail:name" for one that exits with an error,
     // "mz:name" for a Windows program, "name=text" for a plain file, "readonly:name=text" for one that
-    // cannot be written; names may hold a folder.
+    // cannot be written, "name/" for a folder; names may hold a folder.
     QTest::addColumn<QString>("script");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("wine");
@@ -109,6 +110,17 @@ void TestConsole::lines_data()
         << "@echo off\nxcopy mymap.bsp \"%D/maps\" /Y /Q" << QStringList{"maps/keep=k"} << false
         << "File not found - mymap.bsp\n0 File(s) copied\n"
         << "" << QStringList{} << 4;
+    QTest::newRow("xcopy onto itself") << "@echo off\nxcopy a.bsp \"%D\" /Y /Q" << QStringList{"a.bsp=x"}
+                                       << false << "File cannot be copied onto itself\n0 File(s) copied\n"
+                                       << "" << QStringList{"a.bsp=x"} << 4;
+    // "folder\*" matches the folder's own entries: it tells a folder from a file, as the script asks
+    // before it copies the map.
+    QTest::newRow("if exist with a pattern")
+        << "@echo off\nif exist \"%D/my maps/*\" echo folder\nif exist \"%D/a.bsp/*\" echo file\n"
+           "if exist \"%D/gone/*\" echo gone\nif exist \"%D/empty/*\" echo empty\n"
+           "if exist \"%D/my maps/*.bsp\" echo bsp\nif exist \"%D/my maps/*.map\" echo map"
+        << QStringList{"my maps/x.bsp=1", "a.bsp=1", "empty/"} << false << "folder\nempty\nbsp\n"
+        << "" << QStringList{} << 0;
     QTest::newRow("xcopy refuses a file as its folder")
         << "@echo off\nxcopy mymap.bsp \"%D/maps.bsp\" /Y /Q" << QStringList{"mymap.bsp=new", "maps.bsp=old"}
         << false << "%D/maps.bsp is a file, not a folder: nothing was copied.\n0 File(s) copied\n"
@@ -350,7 +362,9 @@ void TestConsole::lines()
     f.makeFolder("bin");
     for (const QString& file : files) {
         const qsizetype equals = file.indexOf(u'=');
-        if (file.startsWith(u"readonly:")) {
+        if (file.endsWith(u'/')) {
+            f.makeFolder(file);
+        } else if (file.startsWith(u"readonly:")) {
             QFile::setPermissions(f.writeFile(file.mid(9, equals - 9), file.mid(equals + 1).toUtf8()),
                                   QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         } else if (equals >= 0) {
@@ -382,6 +396,24 @@ void TestConsole::lines()
         const qsizetype equals = result.indexOf(u'=');
         QCOMPARE(vbc::test::readAll(f.path(result.left(equals))), result.mid(equals + 1).toUtf8());
     }
+}
+
+// Started without a script, or with one that is not there, the console says so as the interpreter would.
+void TestConsole::withoutAScript()
+{
+    Fixture f;
+    QProcess console;
+    console.setWorkingDirectory(f.dir.path());
+    console.start(QStringLiteral(VBC_CONSOLE), QStringList{});
+    QVERIFY(console.waitForFinished(10000));
+    QCOMPARE(console.exitCode(), 2);
+    QCOMPARE(console.readAllStandardError(), QByteArray("usage: velmora-console <script>\n"));
+
+    console.start(QStringLiteral(VBC_CONSOLE), {QStringLiteral("gone.bat")});
+    QVERIFY(console.waitForFinished(10000));
+    QCOMPARE(console.exitCode(), 1);
+    QCOMPARE(console.readAllStandardError(), QByteArray("The system cannot find the file gone.bat.\n"));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 // A tool that prints a line and then waits: the line must reach the console's output before the tool ends.
@@ -530,12 +562,12 @@ void TestConsole::failureBlock()
 {
     const vbc::test::FailureCase row = vbc::test::FetchFailureCase();
     Fixture f;
-    const QString folder = f.services.programFolder;
+    const QString folder = f.makeFolder(row.folder);
     for (const char* name : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
         vbc::test::ToolStandIn standIn{QString::fromLatin1(name)};
         if (row.tool == standIn.tool && !row.refused.isEmpty())
             standIn.refused << row.refused;
-        makeExecutable(f.writeFile(standIn.tool + ".exe", standIn.program()));
+        makeExecutable(f.writeFile(row.folder + u'/' + standIn.tool + ".exe", standIn.program()));
     }
     const QString script = vbc::test::WriteFailureBlock(row, folder);
     QVERIFY(!script.isEmpty());

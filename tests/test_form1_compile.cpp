@@ -384,12 +384,15 @@ void TestForm1Compile::keysFromAnyTab()
         Reveal(typing);
         typing->setFocus();
         QTest::keyClick(typing, Qt::Key(key));
-        QTRY_COMPARE(f.messages.shown, QStringList{message}); // the button shows itself pressed first
+        QVERIFY(pressed->isDown()); // it shows itself pressed first
+        QTRY_COMPARE(f.messages.shown, QStringList{message});
         f.messages.shown.clear();
     }
-    w.form.setEnabled(false); // as while a dialog of the window is open
+    // A disabled window takes no key, as while a dialog of it is open: its button is not even shown
+    // pressed, which a key it takes does at once.
+    w.form.setEnabled(false);
     QTest::keyClick(&w.form, Qt::Key(key));
-    QTest::qWait(300);
+    QVERIFY(!pressed->isDown());
     QCOMPARE(f.messages.shown, QStringList{});
 }
 

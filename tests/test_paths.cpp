@@ -5,6 +5,10 @@
 
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -173,24 +177,43 @@ void TestPaths::exactBytes()
 void TestPaths::codePageOrUtf8_data()
 {
     QTest::addColumn<QString>("folder");
-    QTest::newRow("Western letters") << "Jeux Vidéo";
-    QTest::newRow("Cyrillic wad folder") << "Текстуры";
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QByteArray>("windows1252"); // empty where that code page lacks a letter
+    QTest::newRow("Western letters") << "Jeux Vidéo" << QByteArray("Jeux Vid\xC3\xA9o")
+                                     << QByteArray("Jeux Vid\xE9o");
+    QTest::newRow("Cyrillic wad folder")
+        << "Текстуры" << QByteArray("\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82\xD1\x83\xD1\x80\xD1\x8B")
+        << QByteArray();
 }
 
 // Earlier versions wrote the system code page, and such files must keep loading: the file stays in it
-// wherever it carries every letter, and is otherwise UTF-8 behind a byte-order mark.
+// wherever it carries every letter, and is otherwise UTF-8 behind a byte-order mark. Linux's is UTF-8;
+// the Windows suite runs in Windows-1252.
 void TestPaths::codePageOrUtf8()
 {
     QFETCH(QString, folder);
+    QFETCH(QByteArray, utf8);
+    QFETCH(QByteArray, windows1252);
     Fixture f;
     CompileSettings saved;
     saved.GameParameters = folder;
     saved.WadFilesFolder = f.makeFolder(folder);
     QVERIFY(SavePaths(f.services.programFolder, saved, nullptr));
 
-    const QString text = saved.GameParameters + "\r\n\r\n\r\n" + saved.WadFilesFolder + "\r\n\r\n";
-    const std::optional<QByteArray> inCodePage = EncodeIn(CodePage::System, text);
-    QCOMPARE(vbc::test::readAll(pathsFile(f)), inCodePage ? *inCodePage : "\xEF\xBB\xBF" + text.toUtf8());
+    // The temporary folder's own name is plain ASCII, the same in either.
+    const QByteArray temporary =
+        QDir::toNativeSeparators(f.dir.path()).toLatin1() + QDir::separator().toLatin1();
+    const auto file = [&temporary](const QByteArray& name) {
+        return name + "\r\n\r\n\r\n" + temporary + name + "\r\n\r\n";
+    };
+#ifdef Q_OS_WIN
+    if (GetACP() != 1252)
+        QSKIP("the system code page here is not Windows-1252");
+    const QByteArray expected = windows1252.isEmpty() ? "\xEF\xBB\xBF" + file(utf8) : file(windows1252);
+#else
+    const QByteArray expected = file(utf8);
+#endif
+    QCOMPARE(vbc::test::readAll(pathsFile(f)), expected);
     CompileSettings loaded;
     LoadPaths(f.services.programFolder, loaded);
     QCOMPARE(loaded.GameParameters, folder);

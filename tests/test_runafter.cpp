@@ -4,6 +4,7 @@
 #include "runmap.h"
 #include "testsupport.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vbc;
@@ -193,10 +194,10 @@ void TestRunAfter::startLine()
     const qsizetype copyTest = lines.indexOf(QStringLiteral("if %errorlevel% neq 0 goto notcopied"));
     QVERIFY(copyTest > 0);
     QVERIFY(lines.at(copyTest - 1).startsWith(QStringLiteral("xcopy ")));
-    const LaunchRequest request = GameLaunch(s);
+    const QString gameFolder = QDir::toNativeSeparators(QFileInfo(s.GameExecutable).absolutePath());
     const auto doubled = [](QString text) { return text.replace(u'%', QStringLiteral("%%")); };
     QCOMPARE(lines.value(copyTest + 1), QString(line)
-                                            .replace(QStringLiteral("%G"), doubled(request.workingFolder))
+                                            .replace(QStringLiteral("%G"), doubled(gameFolder))
                                             .replace(QStringLiteral("%F"), doubled(s.GameExecutable)));
     QCOMPARE(lines.value(copyTest + 2), QStringLiteral("goto copied"));
     QCOMPARE(lines.count(lines.value(copyTest + 1)), 1);
@@ -215,7 +216,9 @@ void TestRunAfter::withoutTheBoxNoStartLine()
     StartCompile(s, f.services);
     QStringList expected = vbc::test::ScriptLines(script);
 
-    expected.removeAt(expected.indexOf(GameStartLine(s)));
+    const qsizetype start = expected.indexOf(QRegularExpression(QStringLiteral("^start \"\" /min /d .*")));
+    QVERIFY(start > 0);
+    expected.removeAt(start);
     QCOMPARE(without, expected);
     QVERIFY(!without.join(QLatin1Char('\n')).contains(QStringLiteral("start ")));
 }

@@ -189,6 +189,8 @@ void TestToolLines::fileSwitches_data()
                                             << "%1/hulls.txt " << true;
     QTest::newRow("percent doubled") << "100%.txt"
                                      << "%1/100%.txt" << true;
+    QTest::newRow("two percents, each doubled") << "a%b%.txt"
+                                                << "%1/a%b%.txt" << true;
 }
 
 void TestToolLines::fileSwitches()
@@ -211,7 +213,10 @@ void TestToolLines::fileSwitches()
         CompileSettings s;
         s.*field = path;
         const ToolLines lines = ComposeToolLines(s);
-        const QString expected = option + QLatin1Char('"') + ScriptQuotedText(path) + QLatin1Char('"');
+        // In the line the interpreter reads "%%" as one "%".
+        const QString expected = option + QLatin1Char('"') +
+                                 QString(path).replace(QStringLiteral("%"), QStringLiteral("%%")) +
+                                 QLatin1Char('"');
         QCOMPARE((lines.CsgLine + lines.RadLine).contains(expected), written);
         QCOMPARE((lines.CsgLine + lines.RadLine).contains(option), written);
     }
@@ -262,15 +267,16 @@ void TestToolLines::namesReachToolsWhole_data()
     QTest::addColumn<QString>("mapName");
     QTest::addColumn<QString>("mapArgument");
     QTest::addColumn<QString>("xcopyLine");
+    // %1 is the temporary folder, in which the maps folder is "maps 100%%" as the script carries it.
     QTest::newRow("plain") << "mymap"
                            << " mymap.map"
-                           << "xcopy mymap.bsp \"%1\" /Y /Q";
+                           << "xcopy mymap.bsp \"%1maps 100%%\" /Y /Q";
     QTest::newRow("blank") << "my map"
                            << " \"my map.map\""
-                           << "xcopy \"my map.bsp\" \"%1\" /Y /Q";
+                           << "xcopy \"my map.bsp\" \"%1maps 100%%\" /Y /Q";
     QTest::newRow("special characters") << "a&b%c"
                                         << " \"a&b%%c.map\""
-                                        << "xcopy \"a&b%%c.bsp\" \"%1\" /Y /Q";
+                                        << "xcopy \"a&b%%c.bsp\" \"%1maps 100%%\" /Y /Q";
 }
 
 void TestToolLines::namesReachToolsWhole()
@@ -293,7 +299,9 @@ void TestToolLines::namesReachToolsWhole()
     plan.mapName = mapName;
     plan.compiledMapsFolder = maps;
     plan.toolLines = {lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine};
-    QVERIFY(BatchScriptLines(plan).contains(xcopyLine.arg(ScriptQuotedText(maps))));
+    const QString folder = QDir::toNativeSeparators(f.dir.path()) + QDir::separator();
+    QVERIFY2(BatchScriptLines(plan).contains(QString(xcopyLine).replace(QStringLiteral("%1"), folder)),
+             qPrintable(BatchScriptLines(plan).join(u'\n')));
     plan.programFolder = QStringLiteral("/opt/my tools");
     QCOMPARE(BatchScriptLines(plan)[2], QStringLiteral("cd \"/opt/my tools\""));
 }

@@ -183,6 +183,12 @@ struct Workshop
         return readRecord(JoinPath(programFolder, QLatin1String(name) + QStringLiteral(".log")));
     }
     QString compiled(const QString& mapName) const { return JoinPath(outputFolder, mapName + ".bsp"); }
+    // Whether the script has said that it is done, before it waits for its key.
+    bool scriptEnded() const
+    {
+        return vbc::test::readAll(JoinPath(programFolder, QStringLiteral("exec.status")))
+            .endsWith("ended\r\n");
+    }
 };
 
 // A stand-in game in a folder with a blank in its name, set in the record; its folder, or nothing when
@@ -205,7 +211,6 @@ private slots:
     void initTestCase();
     void scriptThroughInterpreter_data();
     void scriptThroughInterpreter();
-    void nameOutsideConsoleCodePage();
     void failedToolKeepsEarlierMap_data();
     void failedToolKeepsEarlierMap();
     void failureBlockThroughInterpreter_data();
@@ -262,28 +267,6 @@ void TestWinCompile::scriptThroughInterpreter()
     }
 }
 
-void TestWinCompile::nameOutsideConsoleCodePage()
-{
-    // A letter of a script the console cannot show would reach the tools as another one.
-    QString mapName;
-    for (const QString& candidate :
-         {QStringLiteral("Карта"), QStringLiteral("χάρτης"), QStringLiteral("ꙮ_map")}) {
-        if (!FirstLetterOutside(CodePage::Console, candidate).isEmpty()) {
-            mapName = candidate;
-            break;
-        }
-    }
-    if (mapName.isEmpty())
-        QSKIP("the console's code page here carries every letter tried");
-    Workshop w(QStringLiteral("tools"), mapName);
-
-    StartCompile(w.settings(mapName), w.services);
-    QCOMPARE(w.messages.shown.size(), 1);
-    QVERIFY2(w.messages.shown[0].contains(QLatin1Char('"') + mapName), qPrintable(w.messages.shown[0]));
-    QVERIFY(!QFileInfo::exists(JoinPath(w.programFolder, QStringLiteral("exec.bat"))));
-    QVERIFY(!QFileInfo::exists(JoinPath(w.programFolder, mapName + QStringLiteral(".map"))));
-}
-
 void TestWinCompile::failedToolKeepsEarlierMap_data()
 {
     QTest::addColumn<QString>("failing");
@@ -308,9 +291,8 @@ void TestWinCompile::failedToolKeepsEarlierMap()
 
     StartCompile(w.settings(mapName), w.services);
     QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.tool(failing.toLatin1().constData()).arguments.isEmpty(), kToolTimeout);
-    // What follows the failed tool in the script takes the interpreter far less than this.
-    QTest::qWait(3000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.scriptEnded(), kToolTimeout);
+    QVERIFY(!w.tool(failing.toLatin1().constData()).arguments.isEmpty());
     QCOMPARE(vbc::test::readAll(w.compiled(mapName)), QByteArray("earlier"));
     if (failing == u"hlcsg")
         QVERIFY(w.tool("hlbsp").arguments.isEmpty()); // nothing after the failed tool runs
@@ -326,7 +308,7 @@ void TestWinCompile::failureBlockThroughInterpreter_data()
 void TestWinCompile::failureBlockThroughInterpreter()
 {
     const vbc::test::FailureCase row = vbc::test::FetchFailureCase();
-    Workshop w(QStringLiteral("tools"), vbc::test::FailedMapName());
+    Workshop w(row.folder, vbc::test::FailedMapName());
     if (!row.refused.isEmpty()) {
         QFile refuses(JoinPath(w.programFolder, row.tool + QStringLiteral(".refuses")));
         QVERIFY(refuses.open(QIODevice::WriteOnly));
@@ -525,8 +507,8 @@ void TestWinCompile::runMapAfterCompile()
         else
             QTRY_COMPARE_WITH_TIMEOUT(vbc::test::readAll(w.compiled(mapName)), QByteArray("bsp"),
                                       kToolTimeout);
-        // What follows in the script takes the interpreter far less than this.
-        QTest::qWait(3000);
+        // The script starts the game, where it does, before it says that it has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(w.scriptEnded(), kToolTimeout);
         QVERIFY(!QFileInfo::exists(gameLog));
     }
 
