@@ -28,13 +28,12 @@ namespace vbc {
 // compile, fail, and leave the updated map as it is.
 QStringList BatchScriptLines(const CompilePlan& plan)
 {
-    const QString& mapName = plan.mapName;
-    const QString errorFile = ScriptName(mapName + QStringLiteral(".err"));
-    const QString compiledMap = ScriptName(mapName + QStringLiteral(".bsp"));
+    const QString errorFile = ScriptName(plan.workFileName(WorkFile::Errors));
+    const QString compiledMap = ScriptName(plan.workFileName(WorkFile::Compiled));
     const QString outputFolder =
         QLatin1Char('"') + ScriptQuotedText(plan.compiledMapsFolder) + QLatin1Char('"');
-    const QString mapArgument = QLatin1Char(' ') + ScriptName(mapName + QStringLiteral(".map"));
-    const QString answerFile = ScriptName(mapName + QStringLiteral(".out"));
+    const QString mapArgument = QLatin1Char(' ') + ScriptName(plan.workFileName(WorkFile::Map));
+    const QString answerFile = ScriptName(plan.workFileName(WorkFile::Answer));
     const QString status = QString::fromLatin1(kScriptStatusFile);
 
     QStringList lines{
@@ -74,8 +73,8 @@ QStringList BatchScriptLines(const CompilePlan& plan)
     // script removed at its start. The log may be an earlier compile's, where no tool of this one opened
     // it (NoLog, a tool not found, a rejected switch): only the error file, which the tools write
     // beside an open log, shows that it is this compile's.
-    const QString log = ScriptName(mapName + QStringLiteral(".log"));
-    const QString pointfile = mapName + QStringLiteral(".pts");
+    const QString log = ScriptName(plan.workFileName(WorkFile::Log));
+    const QString pointfile = plan.workFileName(WorkFile::Pointfile);
     QStringList cause{
         QStringLiteral(":cause"),
         QStringLiteral("find \"Unknown option\" <") + answerFile,
@@ -94,16 +93,16 @@ QStringList BatchScriptLines(const CompilePlan& plan)
         return QStringLiteral("copy /y %1 \"%2\" >nul").arg(ScriptName(name), ScriptQuotedText(destination));
     };
     if (!plan.linefileCopy.isEmpty()) {
-        const QString linefile = ScriptName(mapName + QStringLiteral(".lin"));
-        cause << QStringLiteral("if exist %1 ").arg(linefile) +
-                     copyLine(mapName + QStringLiteral(".lin"), plan.linefileCopy);
+        const QString linefile = plan.workFileName(WorkFile::Linefile);
+        cause << QStringLiteral("if exist %1 ").arg(ScriptName(linefile)) +
+                     copyLine(linefile, plan.linefileCopy);
     }
     if (!plan.pointfileCopy.isEmpty()) {
         cause << copyLine(pointfile, plan.pointfileCopy) << QStringLiteral("if errorlevel 1 goto pointfile")
               << QStringLiteral("echo ") + LeakAdvice(ScriptName(plan.pointfileCopy))
               << QStringLiteral("goto failed") << QStringLiteral(":pointfile");
     }
-    cause << QStringLiteral("echo ") + LeakAdvice(ScriptName(JoinPath(plan.programFolder, pointfile)));
+    cause << QStringLiteral("echo ") + LeakAdvice(ScriptName(plan.workFile(WorkFile::Pointfile)));
 
     // xcopy asks whether a target it does not find is a file or a folder, and waits for an answer that
     // no one gives: a folder gone since "Compile !" is found missing first.
@@ -200,6 +199,7 @@ CompilePlan PlanCompile(const CompileSettings& settings, const QString& programF
     CompilePlan plan;
     plan.programFolder = programFolder;
     plan.mapName = settings.MapName;
+    plan.sourceMap = settings.SourceMapPath;
     plan.compiledMapsFolder = settings.CompiledMapsFolder;
     plan.toolLines = {lines.CsgLine, lines.BspLine, lines.VisLine, lines.RadLine};
     plan.updatesExistingMap = settings.OnlyEnts;
@@ -259,14 +259,17 @@ void StartCompile(const CompileSettings& settings, Services& services, const Ins
     }
 
     QString error;
-    const QString mapCopy = JoinPath(folder, settings.MapName + QStringLiteral(".map"));
-    if (!copyMap(settings.SourceMapPath, mapCopy, &error)) {
+    if (!copyMap(settings.SourceMapPath, plan.workFile(WorkFile::Map), &error)) {
         services.messages.ShowMessage(
             QStringLiteral("The map could not be copied into the program folder.\n") + error);
         return;
     }
 
-    if (!WriteBatchScript(script, scriptLines, &error)) {
+    // The plan goes first: a console finds it beside the script, and takes it for the script it was
+    // written for alone.
+    if (!WriteFileBytes(JoinPath(folder, QString::fromLatin1(kScriptPlanFile)),
+                        PlanFileBytes(plan, scriptLines), &error, Sync::Lazily) ||
+        !WriteBatchScript(script, scriptLines, &error)) {
         services.messages.ShowMessage(QStringLiteral("The compile script could not be written.\n") + error);
         return;
     }

@@ -66,6 +66,7 @@ private slots:
     void compileAsksFirst();
     void pointfileBesideTheMap_data();
     void pointfileBesideTheMap();
+    void planBesideTheScript();
 };
 
 // The worked examples, with the lines that keep a failed compile from reaching the copy and a failed
@@ -772,6 +773,40 @@ void TestCompileAction::pointfileBesideTheMap()
              copied ? JoinPath(QDir::toNativeSeparators(folder), QStringLiteral("de_x.lin")) : QString());
     const QStringList script = BatchScriptLines(plan);
     QCOMPARE(script.contains(QStringLiteral("copy /y de_x.pts \"%1\" >nul").arg(pointfile)), copied);
+}
+
+// "Compile !" leaves the plan beside the script, for the console to read; a plan is taken only for the
+// script it was written for.
+void TestCompileAction::planBesideTheScript()
+{
+    Fixture f;
+    CompileSettings s = compilable(f, QStringLiteral("in/my map.map"));
+    s.OnlyEnts = true;
+    s.PerformVis = false;
+    s.WadConfig = QStringLiteral("back\\slash");
+    StartCompile(s, f.services);
+    QCOMPARE(f.launcher.launched.size(), 1);
+
+    const QString planFile = f.path(QStringLiteral("exec.plan"));
+    QStringList script = vbc::test::ScriptLines(f.path(QStringLiteral("exec.bat")));
+    script.removeLast(); // what follows the last line end
+    const std::optional<CompilePlan> plan = ReadPlanFile(planFile, script);
+    QVERIFY(plan);
+    QCOMPARE(*plan, PlanCompile(s, f.services.programFolder));
+    QCOMPARE(plan->workFile(WorkFile::Pointfile), f.path(QStringLiteral("my map.pts")));
+    QVERIFY(plan->decidesCopy(Tool::Csg));
+    QVERIFY(!plan->decidesCopy(Tool::Bsp)); // OnlyEnts: hlcsg alone
+    QVERIFY(!plan->runs(Tool::Vis));
+    QCOMPARE(plan->toolNamed(QStringLiteral("HLRAD.exe")), std::optional<Tool>(Tool::Rad));
+    QCOMPARE(plan->toolNamed(QStringLiteral("hlvis.exe")), std::nullopt);
+
+    // A script changed by hand, a file of something else, no file: no plan.
+    QStringList edited = script;
+    edited[2] += QLatin1Char(' ');
+    QVERIFY(!ReadPlanFile(planFile, edited));
+    f.writeFile(QStringLiteral("other.plan"), "velmora compile plan 1\nscript 00\nmap x\n");
+    QVERIFY(!ReadPlanFile(f.path(QStringLiteral("other.plan")), script));
+    QVERIFY(!ReadPlanFile(f.path(QStringLiteral("gone.plan")), script));
 }
 
 QTEST_GUILESS_MAIN(TestCompileAction)
