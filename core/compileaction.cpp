@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "commandline.h"
 #include "compilechecks.h"
+#include "compilestatus.h"
 #include "files.h"
 #include "runmap.h"
 #include "scriptletters.h"
@@ -46,9 +47,20 @@ QStringList BatchScriptLines(const CompilePlan& plan)
     if (!plan.updatesExistingMap)
         lines << QStringLiteral("if exist %1 del %1").arg(compiledMap);
 
+    // The status file tells whoever follows the compile where it is: each tool as it starts, then how it
+    // ended. Each line is appended whole, so that a reader never sees half of one.
+    const auto say = [&status](const QString& what) {
+        return QStringLiteral(">>%1 echo %2").arg(status, what);
+    };
+    const qsizetype toolsRun = std::count_if(plan.toolLines.cbegin(), plan.toolLines.cend(),
+                                             [](const QString& line) { return !line.isEmpty(); });
+    int toolIndex = 0;
+
     QStringList failures;
     for (const Tool tool : kTools) {
         const QString& toolLine = plan.toolLines[std::size_t(tool)];
+        if (!toolLine.isEmpty())
+            lines << say(QStringLiteral("tool %1 %2 %3").arg(++toolIndex).arg(toolsRun).arg(ToolName(tool)));
         lines << toolLine;
         if (toolLine.isEmpty() || (plan.updatesExistingMap && tool != Tool::Csg))
             continue; // a tool that is not run keeps its empty line; see above for OnlyEnts
@@ -61,7 +73,8 @@ QStringList BatchScriptLines(const CompilePlan& plan)
         // alone, without the map, it gives that answer at once and touches no file.
         const QString switchesAlone = toolLine.endsWith(mapArgument) ? toolLine.chopped(mapArgument.size())
                                                                      : toolLine.section(u' ', 0, 0);
-        failures << QLatin1Char(':') + label << QStringLiteral("echo %1.exe failed.").arg(label)
+        failures << QLatin1Char(':') + label << say(QStringLiteral("failed ") + label)
+                 << QStringLiteral("echo %1.exe failed.").arg(label)
                  << QStringLiteral("%1 >%2 2>&1").arg(switchesAlone, answerFile)
                  << QStringLiteral("goto cause");
     }
@@ -115,15 +128,15 @@ QStringList BatchScriptLines(const CompilePlan& plan)
     lines << QStringLiteral("if not exist %1 goto notcopied").arg(inFolder)
           << QStringLiteral("xcopy ") + compiledMap + QLatin1Char(' ') + outputFolder +
                  QStringLiteral(" /Y /Q")
-          << QStringLiteral("if %errorlevel% neq 0 goto notcopied");
+          << QStringLiteral("if %errorlevel% neq 0 goto notcopied") << say(QStringLiteral("copied"));
     if (!plan.afterCopy.isEmpty())
         lines << plan.afterCopy;
     lines << QStringLiteral("goto copied") << failures << cause << QStringLiteral(":failed")
           << QStringLiteral("echo See its messages above, and the log %1 in %2.")
                  .arg(log, ScriptName(plan.programFolder))
-          << QStringLiteral(":notcopied")
+          << QStringLiteral(":notcopied") << say(QStringLiteral("notcopied"))
           << QStringLiteral("echo The map was not copied to %1.").arg(outputFolder)
-          << QStringLiteral(":copied") << QStringLiteral("echo ended>>") + status << QStringLiteral("cd\\")
+          << QStringLiteral(":copied") << say(QStringLiteral("ended")) << QStringLiteral("cd\\")
           << QStringLiteral("pause");
     return lines;
 }
@@ -186,9 +199,7 @@ QString leakFileCopy(const CompileSettings& s, const QString& programFolder, con
 // Whether the script said that it is done: its console may still wait for a key, with nothing running.
 bool scriptAtItsEnd(const QString& programFolder)
 {
-    const QStringList status =
-        ReadTextHead(JoinPath(programFolder, QString::fromLatin1(kScriptStatusFile)), 4096);
-    return !status.isEmpty() && status.constLast() == u"ended";
+    return ReadCompileStatus(JoinPath(programFolder, QString::fromLatin1(kScriptStatusFile))).ended;
 }
 
 } // namespace

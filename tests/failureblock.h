@@ -3,6 +3,7 @@
 // The lines the compile script runs once a tool has failed, run by themselves in a program folder: the
 // Linux console and the Windows command interpreter must show the same cause from them.
 #include "compileaction.h"
+#include "compilestatus.h"
 #include "files.h"
 #include "toolfailure.h"
 
@@ -135,6 +136,19 @@ struct FailureCase
     bool pointfileCopied(const QString& programFolder) const
     {
         return QFile::exists(pointfileBesideMap(programFolder));
+    }
+    // What the lines leave in the status file: the tool failed, the map was not copied, the script
+    // ended.
+    CompileStatus status() const
+    {
+        CompileStatus expected;
+        for (Tool t : kTools) {
+            if (ToolName(t) == tool)
+                expected.failed = t;
+        }
+        expected.notCopied = true;
+        expected.ended = true;
+        return expected;
     }
 };
 

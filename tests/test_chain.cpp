@@ -1,6 +1,7 @@
 // The whole chain for real: "Compile !" writes the script, the script console runs it with stand-in
 // tools, the compiled map lands in the maps folder, and "Run Map" starts a stand-in game on it.
 #include "compileaction.h"
+#include "compilestatus.h"
 #include "files.h"
 #include "runmap.h"
 #include "testsupport.h"
@@ -410,6 +411,14 @@ void TestChain::failedCompileKeepsMap()
     QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)),
              started(record.replace(QStringLiteral("%P"), program)));
     QVERIFY2(vbc::test::readAll(outputMap) == after, qPrintable(output));
+    // The status file tells the same: the tools, the one that failed, whether the map was copied.
+    const CompileStatus status = ReadCompileStatus(JoinPath(program, QStringLiteral("exec.status")));
+    QVERIFY(status.started && status.ended);
+    QCOMPARE(status.copied, after != before && !after.isEmpty());
+    QCOMPARE(status.notCopied, !status.copied);
+    const qsizetype failedAt = said.indexOf(QStringLiteral(".exe failed."));
+    QCOMPARE(status.failed ? ToolName(*status.failed) : QString(),
+             failedAt < 0 ? QString() : said.mid(failedAt - 5, 5));
     if (!kConsoleSummary)
         return;
     const QString source = f.path("src");

@@ -85,31 +85,40 @@ void TestCompileAction::scriptExamples_data()
                              "echo started>exec.status\r\n"
                              "if exist mymap.err del mymap.err\r\n";
     const QByteArray removeMap = "if exist mymap.bsp del mymap.bsp\r\n";
-    const QByteArray csgAndBsp = "hlcsg.exe -estimate -wadautodetect mymap.map\r\n"
+    // Before each tool the status file is told which it is, of how many (%N).
+    const QByteArray csgAndBsp = ">>exec.status echo tool 1 %N hlcsg\r\n"
+                                 "hlcsg.exe -estimate -wadautodetect mymap.map\r\n"
                                  "if %errorlevel% neq 0 goto hlcsg\r\n"
                                  "if exist mymap.err goto hlcsg\r\n"
+                                 ">>exec.status echo tool 2 %N hlbsp\r\n"
                                  "hlbsp.exe -estimate mymap.map\r\n"
                                  "if %errorlevel% neq 0 goto hlbsp\r\n"
                                  "if exist mymap.err goto hlbsp\r\n";
-    const QByteArray vis = "hlvis.exe -estimate mymap.map\r\n"
+    const QByteArray vis = ">>exec.status echo tool 3 %N hlvis\r\n"
+                           "hlvis.exe -estimate mymap.map\r\n"
                            "if %errorlevel% neq 0 goto hlvis\r\n"
                            "if exist mymap.err goto hlvis\r\n";
-    const QByteArray radAndCopy = "hlrad.exe -estimate mymap.map\r\n"
+    const QByteArray radAndCopy = ">>exec.status echo tool %N %N hlrad\r\n"
+                                  "hlrad.exe -estimate mymap.map\r\n"
                                   "if %errorlevel% neq 0 goto hlrad\r\n"
                                   "if exist mymap.err goto hlrad\r\n"
                                   "if not exist \"C:\\Games\\Half-Life\\cstrike\\maps%S*\" goto notcopied\r\n"
                                   "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
                                   "if %errorlevel% neq 0 goto notcopied\r\n"
+                                  ">>exec.status echo copied\r\n"
                                   "goto copied\r\n"
                                   ":hlcsg\r\n"
+                                  ">>exec.status echo failed hlcsg\r\n"
                                   "echo hlcsg.exe failed.\r\n"
                                   "hlcsg.exe -estimate -wadautodetect >mymap.out 2>&1\r\n"
                                   "goto cause\r\n"
                                   ":hlbsp\r\n"
+                                  ">>exec.status echo failed hlbsp\r\n"
                                   "echo hlbsp.exe failed.\r\n"
                                   "hlbsp.exe -estimate >mymap.out 2>&1\r\n"
                                   "goto cause\r\n";
     const QByteArray visFailed = ":hlvis\r\n"
+                                 ">>exec.status echo failed hlvis\r\n"
                                  "echo hlvis.exe failed.\r\n"
                                  "hlvis.exe -estimate >mymap.out 2>&1\r\n"
                                  "goto cause\r\n";
@@ -141,15 +150,17 @@ void TestCompileAction::scriptExamples_data()
         "goto failed\r\n"
         ":pointfile\r\n";
     const QByteArray end = ":hlrad\r\n"
+                           ">>exec.status echo failed hlrad\r\n"
                            "echo hlrad.exe failed.\r\n"
                            "hlrad.exe -estimate >mymap.out 2>&1\r\n" +
                            cause +
                            ":failed\r\n"
                            "echo See its messages above, and the log mymap.log in %P.\r\n"
                            ":notcopied\r\n"
+                           ">>exec.status echo notcopied\r\n"
                            "echo The map was not copied to \"C:\\Games\\Half-Life\\cstrike\\maps\".\r\n"
                            ":copied\r\n"
-                           "echo ended>>exec.status\r\n"
+                           ">>exec.status echo ended\r\n"
                            "cd\\\r\n"
                            "pause\r\n";
     QTest::newRow("all tools") << true << false << false
@@ -165,17 +176,23 @@ void TestCompileAction::scriptExamples_data()
     QTest::newRow("only entities")
         << true << true << false
         << start +
+               ">>exec.status echo tool 1 %N hlcsg\r\n"
                "hlcsg.exe -estimate -onlyents -wadautodetect mymap.map\r\n"
                "if %errorlevel% neq 0 goto hlcsg\r\n"
                "if exist mymap.err goto hlcsg\r\n"
+               ">>exec.status echo tool 2 %N hlbsp\r\n"
                "hlbsp.exe -estimate mymap.map\r\n"
+               ">>exec.status echo tool 3 %N hlvis\r\n"
                "hlvis.exe -estimate mymap.map\r\n"
+               ">>exec.status echo tool 4 %N hlrad\r\n"
                "hlrad.exe -estimate mymap.map\r\n"
                "if not exist \"C:\\Games\\Half-Life\\cstrike\\maps%S*\" goto notcopied\r\n"
                "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
                "if %errorlevel% neq 0 goto notcopied\r\n"
+               ">>exec.status echo copied\r\n"
                "goto copied\r\n"
                ":hlcsg\r\n"
+               ">>exec.status echo failed hlcsg\r\n"
                "echo hlcsg.exe failed.\r\n"
                "hlcsg.exe -estimate -onlyents -wadautodetect >mymap.out 2>&1\r\n" +
                end.mid(end.indexOf(":cause"));
@@ -208,6 +225,7 @@ void TestCompileAction::scriptExamples()
     }
     QVERIFY(WriteBatchScript(script, BatchScriptLines(plan), &error));
     expected.replace("%L", "").replace("%S", QByteArray(1, QDir::separator().toLatin1()));
+    expected.replace("%N", performVis ? "4" : "3");
     QCOMPARE(vbc::test::readAll(script), expected.replace("%P", f.services.programFolder.toUtf8()));
 }
 

@@ -194,13 +194,14 @@ void TestRunAfter::startLine()
     const qsizetype copyTest = lines.indexOf(QStringLiteral("if %errorlevel% neq 0 goto notcopied"));
     QVERIFY(copyTest > 0);
     QVERIFY(lines.at(copyTest - 1).startsWith(QStringLiteral("xcopy ")));
+    QCOMPARE(lines.value(copyTest + 1), QStringLiteral(">>exec.status echo copied"));
     const QString gameFolder = QDir::toNativeSeparators(QFileInfo(s.GameExecutable).absolutePath());
     const auto doubled = [](QString text) { return text.replace(u'%', QStringLiteral("%%")); };
-    QCOMPARE(lines.value(copyTest + 1), QString(line)
+    QCOMPARE(lines.value(copyTest + 2), QString(line)
                                             .replace(QStringLiteral("%G"), doubled(gameFolder))
                                             .replace(QStringLiteral("%F"), doubled(s.GameExecutable)));
-    QCOMPARE(lines.value(copyTest + 2), QStringLiteral("goto copied"));
-    QCOMPARE(lines.count(lines.value(copyTest + 1)), 1);
+    QCOMPARE(lines.value(copyTest + 3), QStringLiteral("goto copied"));
+    QCOMPARE(lines.count(lines.value(copyTest + 2)), 1);
 }
 
 // The box clear: the script is the one written without the game, whatever the game's fields hold.

@@ -325,6 +325,7 @@ void TestWinCompile::failureBlockThroughInterpreter()
     QVERIFY2(interpreter.waitForFinished(kToolTimeout), qPrintable(interpreter.errorString()));
     QCOMPARE(vbc::test::ShownCause(QString::fromLocal8Bit(interpreter.readAll()), row.tool),
              vbc::test::ExpectedCause(row.shown, w.programFolder));
+    QCOMPARE(ReadCompileStatus(JoinPath(w.programFolder, QStringLiteral("exec.status"))), row.status());
     // Only a leak of this compile puts its pointfile beside the map.
     QCOMPARE(row.pointfileCopied(w.programFolder),
              row.besideMap && row.shown.contains(QStringLiteral("The map leaks near:")));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "toollines.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vbc {
+
+// What the script of a compile said of itself in its status file (kScriptStatusFile): each tool as it
+// started, whether one failed, whether the map was copied, and whether the script came to its end.
+struct CompileStatus
+{
+    bool started = false;
+    std::optional<Tool> tool; // the tool started last
+    int toolIndex = 0;        // its place among the tools run, from 1
+    int toolCount = 0;
+    std::optional<Tool> failed;
+    bool copied = false;
+    bool notCopied = false;
+    bool ended = false;
+
+    bool operator==(const CompileStatus&) const = default;
+};
+
+// The status as the file holds it; only whole lines count, so that a line being written is not read
+// half. A file that is missing, or lines that say nothing known, give what is known without them.
+CompileStatus ReadCompileStatus(const QString& path);
+
+// The same from the file's text.
+CompileStatus ParseCompileStatus(const QString& text);
+
+} // namespace vbc
