@@ -13,6 +13,7 @@
 #include "windowsprogram.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -276,6 +277,8 @@ void StartCompile(const CompileSettings& settings, Services& services, const Ins
         return;
     }
 
+    // The status of an earlier compile would pass for this one's until its script starts.
+    QFile::remove(JoinPath(folder, QString::fromLatin1(kScriptStatusFile)));
     // The plan goes first: a console finds it beside the script, and takes it for the script it was
     // written for alone.
     if (!WriteFileBytes(JoinPath(folder, QString::fromLatin1(kScriptPlanFile)),

@@ -29,6 +29,8 @@ CompileStatus ParseCompileStatus(const QString& text)
             status.toolIndex = words.at(1).toInt();
             status.toolCount = words.at(2).toInt();
             status.tool = toolNamed(words.at(3));
+            if (status.tool)
+                status.tools << *status.tool;
         } else if (first == u"failed" && words.size() == 2 && !status.failed) {
             status.failed = toolNamed(words.at(1));
         } else if (first == u"copied") {

@@ -13,6 +13,7 @@ namespace vbc {
 struct CompileStatus
 {
     bool started = false;
+    QList<Tool> tools;        // the tools started, in their order
     std::optional<Tool> tool; // the tool started last
     int toolIndex = 0;        // its place among the tools run, from 1
     int toolCount = 0;

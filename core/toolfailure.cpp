@@ -203,6 +203,26 @@ QString LeakAdvice(const QString& pointfile)
         .arg(pointfile);
 }
 
+QString ToolFailureReader::headline() const
+{
+    if (!m_unknownOption.isEmpty())
+        return m_unknownOption;
+    if (m_leak) {
+        // "Entity light @ (  40,   8, 200)" as a mapper writes a position.
+        QString near = m_leakEntity;
+        near.replace(u',', u' ');
+        return m_leakEntity.isEmpty()
+                   ? QStringLiteral("the map leaks")
+                   : QStringLiteral("the map leaks near ") +
+                         near.simplified().replace(QStringLiteral("( "), QStringLiteral("("));
+    }
+    if (!m_error.isEmpty())
+        return m_title.isEmpty() || m_title == m_error ? m_error : m_title + QStringLiteral(": ") + m_error;
+    if (m_refused)
+        return QStringLiteral("an earlier tool's error");
+    return {};
+}
+
 bool ToolFailureReader::hasCause() const
 {
     return !m_unknownOption.isEmpty() || m_leak || !m_error.isEmpty() || m_refused;

@@ -38,6 +38,9 @@ public:
     // The cause in a mapper's words, one text per line; `pointfile` is the full path of the leak's
     // pointfile where the tool wrote one, `toolFolder` the folder the tool ran in.
     QStringList causeLines(const QString& pointfile = {}, const QString& toolFolder = {}) const;
+    // The cause in a few words, for a line of its own: "the map leaks near Entity light @ (40 8 200)";
+    // empty where the tool said nothing of it.
+    QString headline() const;
 
 private:
     void addOutputLine(QByteArrayView line);

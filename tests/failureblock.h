@@ -3,6 +3,7 @@
 // The lines the compile script runs once a tool has failed, run by themselves in a program folder: the
 // Linux console and the Windows command interpreter must show the same cause from them.
 #include "compileaction.h"
+#include "compileoutcome.h"
 #include "compilestatus.h"
 #include "files.h"
 #include "toolfailure.h"
@@ -35,6 +36,7 @@ inline void FailureBlockRows()
     QTest::addColumn<bool>("pointfile");
     QTest::addColumn<bool>("besideMap"); // the script puts a leak's pointfile beside the map, in "src"
     QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("headline"); // what the window reads of the cause from the files left
 
     const QByteArray csg = "hlcsg v3.4 VL34 64-bit (Dec 13 2026)\r\n"
                            "-----  BEGIN  hlcsg -----\r\n"
@@ -87,33 +89,39 @@ inline void FailureBlockRows()
         << "my tools 100%"
         << "hlbsp" << QString() << leak << leakErrors << true << false
         << QStringList{"The map leaks near:", "Entity light @ (  40,   8, 200)",
-                       "Entity light @ (  40,   8, 200)", LeakAdvice(pointfile)};
+                       "Entity light @ (  40,   8, 200)", LeakAdvice(pointfile)}
+        << QStringLiteral("the map leaks near Entity light @ (40 8 200)");
     QTest::newRow("a leak: the pointfile beside the map is the one to load")
         << "a&b (x) ^1"
         << "hlbsp" << QString() << leak << leakErrors << true << true
         << QStringList{"The map leaks near:", "Entity light @ (  40,   8, 200)",
-                       "Entity light @ (  40,   8, 200)", LeakAdvice(besideMap)};
+                       "Entity light @ (  40,   8, 200)", LeakAdvice(besideMap)}
+        << QStringLiteral("the map leaks near Entity light @ (40 8 200)");
     QTest::newRow("the Error: lines of the error file")
         << "(x) & y"
         << "hlcsg" << QString() << wadLog << wadErrors << false << false
         << QStringList{"hlcsg: Error: Could not open wad file C:\\maps\\gone.wad",
-                       "hlcsg: Error: Could not find WAD file"};
+                       "hlcsg: Error: Could not find WAD file"}
+        << QStringLiteral("Could not find WAD file: Could not open wad file C:\\maps\\gone.wad");
     QTest::newRow("hlvis: the Error: line of the error file")
         << "v%PATH%w ^&"
         << "hlvis" << QString() << visLog << visErrors << false << true
-        << QStringList{"hlvis: Error: Portal file 'my map.prt' does not exist, cannot vis the map"};
+        << QStringList{"hlvis: Error: Portal file 'my map.prt' does not exist, cannot vis the map"}
+        << QStringLiteral("Portal file 'my map.prt' does not exist, cannot vis the map");
     QTest::newRow("a rejected switch comes before all else")
         << "tools"
         << "hlcsg"
         << "-noclipeconomy" << leak << leakErrors << true << true
-        << QStringList{"Unknown option \"-noclipeconomy\""};
-    QTest::newRow("a tool that ended without a word")
-        << "tools"
-        << "hlrad" << QString() << csg << QByteArray() << false << false << QStringList{};
+        << QStringList{"Unknown option \"-noclipeconomy\""}
+        << QStringLiteral("Unknown option \"-noclipeconomy\"");
+    QTest::newRow("a tool that ended without a word") << "tools"
+                                                      << "hlrad" << QString() << csg << QByteArray() << false
+                                                      << false << QStringList{} << QStringLiteral("");
     // The script removes the error file at its start: without one, no tool of this compile wrote the log.
     QTest::newRow("not the log and pointfile of an earlier compile")
         << "my tools 100%"
-        << "hlcsg" << QString() << leak + wadLog << QByteArray() << true << true << QStringList{};
+        << "hlcsg" << QString() << leak + wadLog << QByteArray() << true << true << QStringList{}
+        << QStringLiteral("");
 }
 
 // One row of the table.
@@ -127,6 +135,7 @@ struct FailureCase
     bool pointfile = false;
     bool besideMap = false;
     QStringList shown;
+    QString headline;
 
     // Where the script puts the pointfile beside the map, and whether it is there after it ran.
     static QString pointfileBesideMap(const QString& programFolder)
@@ -162,13 +171,16 @@ inline FailureCase FetchFailureCase()
     QFETCH(bool, pointfile);
     QFETCH(bool, besideMap);
     QFETCH(QStringList, shown);
-    return {folder, tool, refused, log, errors, pointfile, besideMap, shown};
+    QFETCH(QString, headline);
+    return {folder, tool, refused, log, errors, pointfile, besideMap, shown, headline};
 }
 
 // Puts the row's log, error file and pointfile into the program folder, and beside them "failure.bat":
 // "@echo off", then the compile script's lines from the failed tool's label to its end. Each tool's
 // line carries -estimate, and the failed one the switch it rejects. Gives the script's path, empty
 // where a file could not be written.
+inline CompilePlan FailurePlan(const FailureCase& row, const QString& programFolder);
+
 inline QString WriteFailureBlock(const FailureCase& row, const QString& programFolder)
 {
     const auto write = [&](const QString& name, const QByteArray& bytes) {
@@ -180,6 +192,21 @@ inline QString WriteFailureBlock(const FailureCase& row, const QString& programF
         (row.pointfile && !write(FailedMapName() + ".pts", "40 8 200\r\n-200 8 200\r\n")))
         return {};
 
+    const CompilePlan plan = FailurePlan(row, programFolder);
+    if (row.besideMap && !QDir(programFolder).mkpath(QStringLiteral("src")))
+        return {};
+    const QStringList script = BatchScriptLines(plan);
+    const QString path = JoinPath(programFolder, QStringLiteral("failure.bat"));
+    QString error;
+    const QStringList block =
+        QStringList{QStringLiteral("@echo off")} + script.mid(script.indexOf(QLatin1Char(':') + row.tool));
+    return WriteTextLines(path, block, &error, Sync::Lazily, CodePage::Console) ? path : QString();
+}
+
+// The plan of the compile whose failure lines the row runs: each tool's line carries -estimate, and the
+// failed one the switch it rejects.
+inline CompilePlan FailurePlan(const FailureCase& row, const QString& programFolder)
+{
     QStringList toolLines;
     for (const char* name : {"hlcsg", "hlbsp", "hlvis", "hlrad"}) {
         QString line = QLatin1String(name) + QStringLiteral(".exe -estimate");
@@ -192,17 +219,9 @@ inline QString WriteFailureBlock(const FailureCase& row, const QString& programF
     plan.mapName = FailedMapName();
     plan.compiledMapsFolder = programFolder;
     plan.toolLines = {toolLines[0], toolLines[1], toolLines[2], toolLines[3]};
-    if (row.besideMap) {
-        if (!QDir(programFolder).mkpath(QStringLiteral("src")))
-            return {};
+    if (row.besideMap)
         plan.pointfileCopy = FailureCase::pointfileBesideMap(programFolder);
-    }
-    const QStringList script = BatchScriptLines(plan);
-    const QString path = JoinPath(programFolder, QStringLiteral("failure.bat"));
-    QString error;
-    const QStringList block =
-        QStringList{QStringLiteral("@echo off")} + script.mid(script.indexOf(QLatin1Char(':') + row.tool));
-    return WriteTextLines(path, block, &error, Sync::Lazily, CodePage::Console) ? path : QString();
+    return plan;
 }
 
 // The lines shown between "<tool>.exe failed." and the pointer to the log, each ended by "\n" whatever

@@ -575,6 +575,8 @@ void TestConsole::failureBlock()
     const ConsoleRun run = runConsole(script, folder, qEnvironmentVariable("PATH"));
     QCOMPARE(vbc::test::ShownCause(run.output, row.tool), vbc::test::ExpectedCause(row.shown, folder));
     QCOMPARE(ReadCompileStatus(JoinPath(folder, QStringLiteral("exec.status"))), row.status());
+    // The window reads the same cause from the files the script left.
+    QCOMPARE(FailureFromWorkFiles(vbc::test::FailurePlan(row, folder), Tool::Csg).headline, row.headline);
     // Only a leak of this compile puts its pointfile beside the map.
     QCOMPARE(row.pointfileCopied(folder),
              row.besideMap && row.shown.contains(QStringLiteral("The map leaks near:")));

@@ -326,6 +326,8 @@ void TestWinCompile::failureBlockThroughInterpreter()
     QCOMPARE(vbc::test::ShownCause(QString::fromLocal8Bit(interpreter.readAll()), row.tool),
              vbc::test::ExpectedCause(row.shown, w.programFolder));
     QCOMPARE(ReadCompileStatus(JoinPath(w.programFolder, QStringLiteral("exec.status"))), row.status());
+    // The window reads the same cause from the files the script left.
+    QCOMPARE(FailureFromWorkFiles(vbc::test::FailurePlan(row, w.programFolder), Tool::Csg).headline, row.headline);
     // Only a leak of this compile puts its pointfile beside the map.
     QCOMPARE(row.pointfileCopied(w.programFolder),
              row.besideMap && row.shown.contains(QStringLiteral("The map leaks near:")));
