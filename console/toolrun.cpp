@@ -48,10 +48,11 @@ void drain(int terminal, const std::function<void(QByteArrayView)>& output)
 
 } // namespace
 
-ToolEnd RunInTerminal(const QString& program, const QStringList& arguments,
+ToolEnd RunInTerminal(const QString& program, const QStringList& arguments, const QString& folder,
                       const std::function<void(QByteArrayView)>& output)
 {
     // Everything the child needs is made before the fork.
+    const QByteArray folderName = QFile::encodeName(folder);
     std::vector<QByteArray> words{QFile::encodeName(program)};
     for (const QString& argument : arguments)
         words.push_back(argument.toLocal8Bit());
@@ -88,7 +89,8 @@ ToolEnd RunInTerminal(const QString& program, const QStringList& arguments,
             tcsetattr(STDOUT_FILENO, TCSANOW, &own);
         }
         close(startPipe[0]);
-        execv(argv[0], argv.data());
+        if (chdir(folderName.constData()) == 0)
+            execv(argv[0], argv.data());
         const int error = errno;
         [[maybe_unused]] const ssize_t written = write(startPipe[1], &error, sizeof error);
         _exit(127);

@@ -419,8 +419,8 @@ public:
                 m_record = text;
             else if (key == "flood")
                 m_floods.push_back(floodOf(text));
-            else if (key == "say" || key == "fail" || key == "pointfile" || key == "exit" || key == "crash" ||
-                     key == "gate")
+            else if (key == "say" || key == "log" || key == "fail" || key == "pointfile" || key == "exit" ||
+                     key == "crash" || key == "gate")
                 m_steps.emplace_back(key, text);
             else
                 m_flags.push_back(key + (text.empty() ? "" : " " + text));
@@ -478,6 +478,8 @@ public:
         for (const auto& [step, text] : m_steps) {
             if (step == "say")
                 say(text);
+            else if (step == "log")
+                writeFile(m_base + ".log", text + "\n", "ab");
             else if (step == "fail")
                 fail(text);
             else if (step == "pointfile")

@@ -1,5 +1,6 @@
-// The script console run for real on scripts written here, with stand-in tools that record how they
-// were started.
+// The script console on scripts written here, with stand-in tools that record how they were started: the
+// interpreter's tables in this process, and the console as a program where a process of its own matters.
+#include "consolesupport.h"
 #include "failureblock.h"
 #include "files.h"
 #include "scriptmark.h"
@@ -17,7 +18,7 @@ using vbc::test::ConsoleRun;
 using vbc::test::Fixture;
 using vbc::test::makeExecutable;
 using vbc::test::Recorder;
-using vbc::test::RunConsole;
+using vbc::test::RunConsoleHere;
 
 namespace {
 
@@ -36,11 +37,6 @@ QString withoutSummary(QString output)
 {
     static const QRegularExpression summary(QStringLiteral("\nHow each program ended:\n(  [^\n]*\n)*"));
     return output.remove(summary);
-}
-
-ConsoleRun runConsole(const QString& script, const QString& folder, const QString& path)
-{
-    return RunConsole(QStringLiteral(VBC_CONSOLE), script, folder, path, 20000);
 }
 
 } // namespace
@@ -388,7 +384,7 @@ void TestConsole::lines()
     QVERIFY2(WriteTextLines(scriptFile, inFolder(script, f).split(u'\n'), &error), qPrintable(error));
 
     qputenv("VBC_LONG", QByteArray(4096, 'x'));
-    const ConsoleRun run = runConsole(scriptFile, f.dir.path(), f.path("bin"));
+    const ConsoleRun run = RunConsoleHere(scriptFile, f.dir.path(), f.path("bin"));
     QCOMPARE(withoutSummary(run.output), inFolder(output, f));
     QCOMPARE(run.exitCode, status);
     QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), inFolder(record, f));
@@ -541,7 +537,7 @@ void TestConsole::colonNamesAreFiles()
     QVERIFY2(WriteTextLines(f.path("./" + scriptName), inFolder(script, f).split(u'\n'), &error),
              qPrintable(error));
 
-    const ConsoleRun run = runConsole(scriptName, f.dir.path(), f.path("bin"));
+    const ConsoleRun run = RunConsoleHere(scriptName, f.dir.path(), f.path("bin"));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(withoutSummary(run.output), inFolder(output, f));
     QCOMPARE(QString::fromUtf8(vbc::test::readAll(recordFile)), inFolder(record, f));
@@ -572,7 +568,7 @@ void TestConsole::failureBlock()
     const QString script = vbc::test::WriteFailureBlock(row, folder);
     QVERIFY(!script.isEmpty());
 
-    const ConsoleRun run = runConsole(script, folder, qEnvironmentVariable("PATH"));
+    const ConsoleRun run = RunConsoleHere(script, folder);
     QCOMPARE(vbc::test::ShownCause(run.output, row.tool), vbc::test::ExpectedCause(row.shown, folder));
     QCOMPARE(ReadCompileStatus(JoinPath(folder, QStringLiteral("exec.status"))), row.status());
     // The window reads the same cause from the files the script left.

@@ -136,11 +136,12 @@ struct ToolStandIn
     {
     }
 
-    // How each fault shows: lines said (to the output and the log), lines failed with (also to
-    // "<map>.err"), a pointfile written, an exit status, a crash by a signal, a wait for a line of a file.
+    // How each fault shows: lines said (to the output and the log), lines logged alone, lines failed with
+    // (also to "<map>.err"), a pointfile written, an exit status, a crash by a signal, a wait for a line of
+    // a file.
     struct Step
     {
-        const char* kind; // "say", "fail", "pointfile", "exit", "crash", "gate"
+        const char* kind; // "say", "log", "fail", "pointfile", "exit", "crash", "gate"
         QByteArray text;
     };
 
