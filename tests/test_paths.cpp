@@ -7,6 +7,7 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#undef CopyFile // the system's name for CopyFileW, not the program's own
 #endif
 
 #include <algorithm>
