@@ -156,7 +156,9 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     const QString folder = dir.path();
     QFile tool(dir.filePath(QStringLiteral("hlcsg")));
-    if (!tool.open(QIODevice::WriteOnly) || tool.write("#!/bin/sh\nexec cat \"$1\"\n") < 0)
+    if (!tool.open(QIODevice::WriteOnly) ||
+        tool.write("#!/bin/sh\n# A native build is given -threads first: the file is the last word.\n"
+                   "for last; do :; done\nexec cat \"$last\"\n") < 0)
         return 1;
     tool.close();
     tool.setPermissions(tool.permissions() | QFile::ExeOwner);
