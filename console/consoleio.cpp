@@ -44,4 +44,18 @@ void TerminalIo::waitForKey()
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
+// The terminal's own sequence for its window's title, where the output is a terminal; control
+// characters would end it early.
+void TerminalIo::setTitle(const QString& title)
+{
+    if (!isatty(STDOUT_FILENO))
+        return;
+    QString text = title;
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    write(STDOUT_FILENO, "\033]0;" + text.toLocal8Bit() + "\007");
+}
+
 } // namespace vbc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 
 namespace vbc {
 
@@ -14,6 +15,8 @@ public:
     virtual qint64 read(char* data, qint64 size) = 0;
     // Waits for one key, any key and not only Enter; at the end of the input, for nothing.
     virtual void waitForKey() = 0;
+    // The title of the console's window.
+    virtual void setTitle(const QString& title) = 0;
 };
 
 // The standard handles of this process.
@@ -23,6 +26,7 @@ public:
     void write(int handle, QByteArrayView bytes) override;
     qint64 read(char* data, qint64 size) override;
     void waitForKey() override;
+    void setTitle(const QString& title) override;
 };
 
 } // namespace vbc

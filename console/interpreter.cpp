@@ -1,6 +1,7 @@
 #include "interpreter.h"
 
 #include "commandline.h"
+#include "consoleio.h"
 #include "scripttext.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ bool exists(const QString& name)
 
 ScriptInterpreter::ScriptInterpreter(ConsoleIo& console, ScriptHost& host, const QString& folder,
                                      std::function<void()> whenDone)
-    : m_host(host), m_handles(console), m_folder(QFileInfo(folder).canonicalFilePath()),
+    : m_console(console), m_host(host), m_handles(console), m_folder(QFileInfo(folder).canonicalFilePath()),
       m_whenDone(std::move(whenDone))
 {
     if (m_folder.isEmpty())
@@ -166,6 +167,8 @@ ScriptInterpreter::Flow ScriptInterpreter::runSimple(QStringView line)
         pause();
     else if (word == u"start")
         startGame(rest);
+    else if (word == u"title")
+        m_console.setTitle(rest.trimmed().toString());
     else
         runProgram(line.toString());
     return Flow::Next;

@@ -42,7 +42,7 @@ public:
 };
 
 // Runs a script the way the Windows command interpreter runs a batch file: the few commands the compile
-// script uses are built in (cd, echo, if, goto, del, copy, xcopy, find, pause, start), with the
+// script uses are built in (cd, echo, if, goto, del, copy, xcopy, find, pause, start, title), with the
 // redirections of a command's input and output to files; every other line is a program, which the host
 // runs. Before a "pause" and at the end it shows the host's summary.
 class ScriptInterpreter
@@ -83,6 +83,7 @@ private:
     QString fileHere(const QString& name) const;
     QString shownFolder() const;
 
+    ConsoleIo& m_console;
     ScriptHost& m_host;
     StandardHandles m_handles;
     QString m_folder; // the current folder, as the system names it

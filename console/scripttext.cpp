@@ -51,7 +51,7 @@ QString builtinWord(QStringView line, qsizetype* length)
     if (word == u"goto" && (blank || next == u':'))
         return word;
     if ((word == u"echo" || word == u"xcopy" || word == u"copy" || word == u"find" || word == u"pause" ||
-         word == u"if" || word == u"start") &&
+         word == u"if" || word == u"start" || word == u"title") &&
         blank)
         return word;
     return {};

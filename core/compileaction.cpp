@@ -56,12 +56,26 @@ QStringList BatchScriptLines(const CompilePlan& plan)
     const qsizetype toolsRun = std::count_if(plan.toolLines.cbegin(), plan.toolLines.cend(),
                                              [](const QString& line) { return !line.isEmpty(); });
     int toolIndex = 0;
+    // The console's window names the map and the tool running; the interpreter would act on these
+    // characters in a title.
+    QString titleName = plan.mapName;
+    for (QChar& c : titleName) {
+        if (QStringView(u"&|<>^%\"").contains(c))
+            c = u'_';
+    }
 
     QStringList failures;
     for (const Tool tool : kTools) {
         const QString& toolLine = plan.toolLines[std::size_t(tool)];
-        if (!toolLine.isEmpty())
-            lines << say(QStringLiteral("tool %1 %2 %3").arg(++toolIndex).arg(toolsRun).arg(ToolName(tool)));
+        if (!toolLine.isEmpty()) {
+            ++toolIndex;
+            lines << QStringLiteral("title %1: %2 (%3 of %4)")
+                         .arg(titleName)
+                         .arg(ToolName(tool))
+                         .arg(toolIndex)
+                         .arg(toolsRun)
+                  << say(QStringLiteral("tool %1 %2 %3").arg(toolIndex).arg(toolsRun).arg(ToolName(tool)));
+        }
         lines << toolLine;
         if (toolLine.isEmpty() || (plan.updatesExistingMap && tool != Tool::Csg))
             continue; // a tool that is not run keeps its empty line; see above for OnlyEnts

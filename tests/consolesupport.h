@@ -18,6 +18,7 @@ class CapturedConsole : public ConsoleIo
 public:
     QByteArray input;
     QByteArray output;
+    QStringList titles; // each title the script gave its window
 
     void write(int, QByteArrayView bytes) override { output += bytes; }
     qint64 read(char* data, qint64 size) override
@@ -32,6 +33,7 @@ public:
         char key = 0;
         read(&key, 1);
     }
+    void setTitle(const QString& title) override { titles << title; }
 };
 
 // Runs the script `name` from `folder`, as velmora-console started there would, with `path` as the

@@ -86,19 +86,23 @@ void TestCompileAction::scriptExamples_data()
                              "if exist mymap.err del mymap.err\r\n";
     const QByteArray removeMap = "if exist mymap.bsp del mymap.bsp\r\n";
     // Before each tool the status file is told which it is, of how many (%N).
-    const QByteArray csgAndBsp = ">>exec.status echo tool 1 %N hlcsg\r\n"
+    const QByteArray csgAndBsp = "title mymap: hlcsg (1 of %N)\r\n"
+                                 ">>exec.status echo tool 1 %N hlcsg\r\n"
                                  "hlcsg.exe -estimate -wadautodetect mymap.map\r\n"
                                  "if %errorlevel% neq 0 goto hlcsg\r\n"
                                  "if exist mymap.err goto hlcsg\r\n"
+                                 "title mymap: hlbsp (2 of %N)\r\n"
                                  ">>exec.status echo tool 2 %N hlbsp\r\n"
                                  "hlbsp.exe -estimate mymap.map\r\n"
                                  "if %errorlevel% neq 0 goto hlbsp\r\n"
                                  "if exist mymap.err goto hlbsp\r\n";
-    const QByteArray vis = ">>exec.status echo tool 3 %N hlvis\r\n"
+    const QByteArray vis = "title mymap: hlvis (3 of %N)\r\n"
+                           ">>exec.status echo tool 3 %N hlvis\r\n"
                            "hlvis.exe -estimate mymap.map\r\n"
                            "if %errorlevel% neq 0 goto hlvis\r\n"
                            "if exist mymap.err goto hlvis\r\n";
-    const QByteArray radAndCopy = ">>exec.status echo tool %N %N hlrad\r\n"
+    const QByteArray radAndCopy = "title mymap: hlrad (%N of %N)\r\n"
+                                  ">>exec.status echo tool %N %N hlrad\r\n"
                                   "hlrad.exe -estimate mymap.map\r\n"
                                   "if %errorlevel% neq 0 goto hlrad\r\n"
                                   "if exist mymap.err goto hlrad\r\n"
@@ -176,14 +180,18 @@ void TestCompileAction::scriptExamples_data()
     QTest::newRow("only entities")
         << true << true << false
         << start +
+               "title mymap: hlcsg (1 of %N)\r\n"
                ">>exec.status echo tool 1 %N hlcsg\r\n"
                "hlcsg.exe -estimate -onlyents -wadautodetect mymap.map\r\n"
                "if %errorlevel% neq 0 goto hlcsg\r\n"
                "if exist mymap.err goto hlcsg\r\n"
+               "title mymap: hlbsp (2 of %N)\r\n"
                ">>exec.status echo tool 2 %N hlbsp\r\n"
                "hlbsp.exe -estimate mymap.map\r\n"
+               "title mymap: hlvis (3 of %N)\r\n"
                ">>exec.status echo tool 3 %N hlvis\r\n"
                "hlvis.exe -estimate mymap.map\r\n"
+               "title mymap: hlrad (4 of %N)\r\n"
                ">>exec.status echo tool 4 %N hlrad\r\n"
                "hlrad.exe -estimate mymap.map\r\n"
                "if not exist \"C:\\Games\\Half-Life\\cstrike\\maps%S*\" goto notcopied\r\n"

@@ -47,6 +47,7 @@ class TestConsole : public QObject
 private slots:
     void lines_data();
     void lines();
+    void titles();
     void withoutAScript();
     void outputArrivesAsItComes();
     void markedWhileRunning();
@@ -392,6 +393,22 @@ void TestConsole::lines()
         const qsizetype equals = result.indexOf(u'=');
         QCOMPARE(vbc::test::readAll(f.path(result.left(equals))), result.mid(equals + 1).toUtf8());
     }
+}
+
+// Before each tool the compile script gives the console's window a title that tells where it is; the
+// interpreter shows it as the window's title, and the console does the same.
+void TestConsole::titles()
+{
+    Fixture f;
+    QString error;
+    QVERIFY(WriteTextLines(
+        f.path("exec.bat"),
+        {"@echo off", "title hl_basic: hlcsg (1 of 2)", "echo between", "title hl_basic: hlbsp (2 of 2)"},
+        &error));
+    vbc::test::CapturedConsole console;
+    QCOMPARE(RunScriptFile(f.path("exec.bat"), f.dir.path(), console), 0);
+    QCOMPARE(console.titles, (QStringList{"hl_basic: hlcsg (1 of 2)", "hl_basic: hlbsp (2 of 2)"}));
+    QCOMPARE(console.output, QByteArray("between\n"));
 }
 
 // Started without a script, or with one that is not there, the console says so as the interpreter would.

@@ -258,7 +258,10 @@ void TestTerminal::compileInRealTerminal()
     QString window;
     QTRY_VERIFY_WITH_TIMEOUT(
         !(window = run(xdotool, findWindow, display.name()).section(u'\n', 0, 0)).isEmpty(), 10000);
-    QCOMPARE(run(xdotool, {"getwindowname", window}, display.name()), QStringLiteral("Compiling mymap"));
+    // The window first bears the title the launcher gave it, then the one the script gives it before each
+    // tool: the map, the tool and how far the compile is.
+    QTRY_COMPARE_WITH_TIMEOUT(run(xdotool, {"getwindowname", window}, display.name()),
+                              QStringLiteral("mymap: hlrad (4 of 4)"), 10000);
     OwnProcess terminal;
     terminal.pid = run(xdotool, {"getwindowpid", window}, display.name()).toInt();
     QVERIFY(terminal.pid > 0);

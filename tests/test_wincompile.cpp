@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <windows.h>
@@ -258,12 +259,17 @@ void TestWinCompile::scriptThroughInterpreter()
     QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
     QTRY_COMPARE_WITH_TIMEOUT(vbc::test::readAll(w.compiled(mapName)), QByteArray("bsp"), kToolTimeout);
 
+    // The script names the map and the tool in its console's title, with what the interpreter would act
+    // on in a title left out.
+    QString titleName = mapName;
+    titleName.replace(QRegularExpression(QStringLiteral("[&|<>^%\"]")), QStringLiteral("_"));
+    int index = 0;
     for (const char* name : {"hlcsg", "hlbsp"}) {
         const Record record = w.tool(name);
         QCOMPARE(record.arguments.value(record.arguments.size() - 1), mapName + QStringLiteral(".map"));
         QCOMPARE(record.folder, w.programFolder);
-        // The console the tools run in bears the title the program gave it.
-        QCOMPARE(record.title, QStringLiteral("Compiling ") + mapName);
+        QCOMPARE(record.title,
+                 QStringLiteral("%1: %2 (%3 of 4)").arg(titleName, QLatin1String(name)).arg(++index));
     }
 }
 
@@ -327,7 +333,8 @@ void TestWinCompile::failureBlockThroughInterpreter()
              vbc::test::ExpectedCause(row.shown, w.programFolder));
     QCOMPARE(ReadCompileStatus(JoinPath(w.programFolder, QStringLiteral("exec.status"))), row.status());
     // The window reads the same cause from the files the script left.
-    QCOMPARE(FailureFromWorkFiles(vbc::test::FailurePlan(row, w.programFolder), Tool::Csg).headline, row.headline);
+    QCOMPARE(FailureFromWorkFiles(vbc::test::FailurePlan(row, w.programFolder), Tool::Csg).headline,
+             row.headline);
     // Only a leak of this compile puts its pointfile beside the map.
     QCOMPARE(row.pointfileCopied(w.programFolder),
              row.besideMap && row.shown.contains(QStringLiteral("The map leaks near:")));
