@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "compilechecks.h"
 #include "compilestatus.h"
+#include "entityupdate.h"
 #include "files.h"
 #include "runmap.h"
 #include "scriptletters.h"
@@ -236,39 +237,48 @@ CompilePlan PlanCompile(const CompileSettings& settings, const QString& programF
     return plan;
 }
 
-void StartCompile(const CompileSettings& settings, Services& services, const InstalledTools* tools)
+namespace {
+
+// What keeps the script of the plan from being written: a line the interpreter would not run whole, or
+// letters it would hand the tools as others. Empty where nothing does.
+QString scriptRefusal(const QStringList& scriptLines, const CompileSettings& settings,
+                      const CompilePlan& plan)
+{
+    const QString longLine = LongLineRefusal(scriptLines, settings, plan);
+    return longLine.isEmpty() ? UnwritableScriptMessage(scriptLines) : longLine;
+}
+
+} // namespace
+
+std::optional<CompilePlan> StartCompile(const CompileSettings& asSet, Services& services,
+                                        const InstalledTools* tools)
 {
     // The game is tested as "Run Map" tests it, before anything is compiled that it could not be run on.
-    if (settings.RunMapAfterCompile) {
-        if (const QString refusal = GameAndMapsRefusal(settings); !refusal.isEmpty()) {
+    if (asSet.RunMapAfterCompile) {
+        if (const QString refusal = GameAndMapsRefusal(asSet); !refusal.isEmpty()) {
             services.messages.ShowMessage(refusal);
-            return;
+            return std::nullopt;
         }
     }
-    if (!IsFilledIn(settings.SourceMapPath) || !FileExists(settings.SourceMapPath)) {
+    if (!IsFilledIn(asSet.SourceMapPath) || !FileExists(asSet.SourceMapPath)) {
         services.messages.ShowMessage(QString::fromLatin1(kNoSourceMapMessage));
-        return;
+        return std::nullopt;
     }
     // A file named as the folder would be overwritten by the compiled map.
-    if (!IsFilledIn(settings.CompiledMapsFolder) || !IsFolder(settings.CompiledMapsFolder)) {
+    if (!IsFilledIn(asSet.CompiledMapsFolder) || !IsFolder(asSet.CompiledMapsFolder)) {
         services.messages.ShowMessage(QString::fromLatin1(kNoOutputFolderMessage));
-        return;
+        return std::nullopt;
     }
     const QString& folder = services.programFolder;
-    if (const QString refusal = SettingsRefusal(settings, folder); !refusal.isEmpty()) {
-        services.messages.ShowMessage(refusal);
-        return;
-    }
-
-    // Refused before anything is written: the interpreter would not run a line whole, or would hand the
-    // tools other letters.
-    const CompilePlan plan = PlanCompile(settings, folder);
-    const QStringList scriptLines = BatchScriptLines(plan);
+    CompileSettings settings = asSet;
+    CompilePlan plan = PlanCompile(settings, folder);
+    QStringList scriptLines = BatchScriptLines(plan);
+    // Refused before anything is asked or written.
     for (const QString& refusal :
-         {LongLineRefusal(scriptLines, settings, plan), UnwritableScriptMessage(scriptLines)}) {
+         {SettingsRefusal(settings, folder), scriptRefusal(scriptLines, settings, plan)}) {
         if (!refusal.isEmpty()) {
             services.messages.ShowMessage(refusal);
-            return;
+            return std::nullopt;
         }
     }
 
@@ -277,18 +287,30 @@ void StartCompile(const CompileSettings& settings, Services& services, const Ins
     // and both would fail.
     if (services.launcher.scriptRunning(script) && !scriptAtItsEnd(folder) &&
         !services.messages.askYesNo(QString::fromLatin1(kCompileRunningQuestion)))
-        return;
+        return std::nullopt;
+    // Where only entities changed, an entity update gives in a second what a full compile would: for this
+    // compile alone, the tab's box staying as it is.
+    if (const std::optional<EntityUpdateOffer> offer = OfferEntityUpdate(plan);
+        offer && services.messages.askYesNo(offer->question())) {
+        settings.OnlyEnts = true;
+        plan = PlanCompile(settings, folder);
+        scriptLines = BatchScriptLines(plan);
+        if (const QString refusal = scriptRefusal(scriptLines, settings, plan); !refusal.isEmpty()) {
+            services.messages.ShowMessage(refusal);
+            return std::nullopt;
+        }
+    }
     if (tools) {
         const QString question = RefusedSwitchQuestion(settings, *tools);
         if (!question.isEmpty() && !services.messages.askYesNo(question))
-            return;
+            return std::nullopt;
     }
 
     QString error;
     if (!copyMap(settings.SourceMapPath, plan.workFile(WorkFile::Map), &error)) {
         services.messages.ShowMessage(
             QStringLiteral("The map could not be copied into the program folder.\n") + error);
-        return;
+        return std::nullopt;
     }
 
     // The status of an earlier compile would pass for this one's until its script starts.
@@ -299,7 +321,7 @@ void StartCompile(const CompileSettings& settings, Services& services, const Ins
                         PlanFileBytes(plan, scriptLines), &error, Sync::Lazily) ||
         !WriteBatchScript(script, scriptLines, &error)) {
         services.messages.ShowMessage(QStringLiteral("The compile script could not be written.\n") + error);
-        return;
+        return std::nullopt;
     }
 
     LaunchRequest request;
@@ -308,8 +330,11 @@ void StartCompile(const CompileSettings& settings, Services& services, const Ins
     request.style = WindowStyle::NormalWithFocus;
     request.workingFolder = folder;
     request.title = QStringLiteral("Compiling ") + settings.MapName;
-    if (!services.launcher.LaunchCommand(request, &error))
+    if (!services.launcher.LaunchCommand(request, &error)) {
         services.messages.ShowMessage(QStringLiteral("The compile script could not be started.\n") + error);
+        return std::nullopt;
+    }
+    return plan;
 }
 
 } // namespace vbc

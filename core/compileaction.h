@@ -4,6 +4,8 @@
 #include "compilesettings.h"
 #include "services.h"
 
+#include <optional>
+
 namespace vbc {
 
 inline constexpr const char* kNoSourceMapMessage = "First You Have To Select The Map File To Be Compiled !";
@@ -32,7 +34,9 @@ bool WriteBatchScript(const QString& scriptPath, const QStringList& lines, QStri
 // "Compile !": tests the source map and the output folder (first the game, where the map is to be run
 // after the compile) and every text the script would carry, copies the map into the program folder,
 // writes "exec.bat" there and starts it. Every failure ends in one message. It asks first where a compile
-// still runs in the folder, and where `tools` refused a switch the lines carry.
-void StartCompile(const CompileSettings& settings, Services& services, const InstalledTools* tools = nullptr);
+// still runs in the folder, whether to update the entities alone where only they changed, and where
+// `tools` refused a switch the lines carry. Gives the plan of the compile it started.
+std::optional<CompilePlan> StartCompile(const CompileSettings& settings, Services& services,
+                                        const InstalledTools* tools = nullptr);
 
 } // namespace vbc

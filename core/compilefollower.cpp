@@ -34,7 +34,8 @@ qint64 CompileFollower::elapsed() const
 
 std::optional<qint64> CompileFollower::left() const
 {
-    if (!running() || m_toolStarts.isEmpty())
+    // An entity update takes a second: a full compile's times say nothing of it.
+    if (!running() || m_toolStarts.isEmpty() || m_plan.updatesExistingMap)
         return std::nullopt;
     const auto& [tool, since] = m_toolStarts.constLast();
     return EstimateLeft(m_history, m_plan.mapName, m_options, tool, m_started.elapsed() - since);
@@ -70,7 +71,9 @@ void CompileFollower::finish(Result result)
         const qint64 end = i + 1 < m_toolStarts.size() ? m_toolStarts.at(i + 1).second : m_outcome.elapsed;
         m_outcome.times.append({m_toolStarts.at(i).first, end - m_toolStarts.at(i).second});
     }
-    QString said;
+    HistoryEntry entry{
+        QDateTime::currentDateTimeUtc(), m_plan.mapName, m_options, m_outcome.times, {}, {}, {}};
+    QString& said = entry.result;
     switch (result) {
     case Result::Failed:
         m_outcome.failed = m_status.failed;
@@ -78,7 +81,10 @@ void CompileFollower::finish(Result result)
         said = QStringLiteral("failed ") + ToolName(*m_status.failed);
         break;
     case Result::Copied:
-        said = QStringLiteral("copied");
+        said = m_plan.updatesExistingMap ? QStringLiteral("entities updated") : QStringLiteral("copied");
+        // What a later compile may take for its starting point, were it to update the entities alone.
+        entry.source = FileFingerprint(m_plan.workFile(WorkFile::Map));
+        entry.compiled = FileFingerprint(m_plan.workFile(WorkFile::Compiled));
         break;
     case Result::NotCopied:
         said = QStringLiteral("not copied");
@@ -91,9 +97,7 @@ void CompileFollower::finish(Result result)
         break;
     }
     QString error;
-    AppendHistory(JoinPath(m_plan.programFolder, QString::fromLatin1(kHistoryFile)),
-                  {QDateTime::currentDateTimeUtc(), m_plan.mapName, m_options, m_outcome.times, said},
-                  &error);
+    AppendHistory(JoinPath(m_plan.programFolder, QString::fromLatin1(kHistoryFile)), entry, &error);
     emit ended();
 }
 

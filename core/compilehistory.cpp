@@ -3,6 +3,7 @@
 #include "files.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 
 namespace vbc {
 namespace {
@@ -39,6 +40,10 @@ QString lineOf(const HistoryEntry& entry)
     QStringList fields{entry.when.toUTC().toString(Qt::ISODateWithMs), escaped(entry.map), entry.options};
     for (const HistoryEntry::ToolTime& time : entry.tools)
         fields << QStringLiteral("%1=%2").arg(ToolName(time.tool)).arg(time.milliseconds);
+    if (!entry.source.isEmpty())
+        fields << QStringLiteral("source=") + entry.source;
+    if (!entry.compiled.isEmpty())
+        fields << QStringLiteral("compiled=") + entry.compiled;
     fields << QStringLiteral("result=") + escaped(entry.result);
     return fields.join(u'\t');
 }
@@ -56,6 +61,10 @@ std::optional<HistoryEntry> entryOf(const QString& line)
         return std::nullopt;
     for (const QString& field : fields.mid(3, fields.size() - 4)) {
         const QString name = field.section(u'=', 0, 0);
+        if (name == u"source" || name == u"compiled") {
+            (name == u"source" ? entry.source : entry.compiled) = field.section(u'=', 1);
+            continue;
+        }
         bool number = false;
         const qint64 milliseconds = field.section(u'=', 1).toLongLong(&number);
         const auto tool =
@@ -73,9 +82,18 @@ std::optional<HistoryEntry> entryOf(const QString& line)
 QString OptionsFingerprint(const CompilePlan& plan)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString& line : plan.toolLines)
-        hash.addData((line + u'\n').toUtf8());
+    for (QString line : plan.toolLines)
+        hash.addData((line.remove(QStringLiteral(" -onlyents")) + u'\n').toUtf8());
     return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+QString FileFingerprint(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex().left(32));
 }
 
 QList<HistoryEntry> ReadHistory(const QString& path)

@@ -14,7 +14,9 @@ namespace vbc {
 inline constexpr char kHistoryFile[] = "compile-history.txt";
 
 // One compile as the history keeps it: when it ended, the map, a fingerprint of its options, how long
-// each tool ran, and how it ended ("copied", "failed hlbsp", "not copied", "closed"...).
+// each tool ran, and how it ended ("copied", "entities updated", "failed hlbsp", "not copied",
+// "closed"); after a good one, fingerprints of the map it compiled and of the map it made, as they lie in
+// the program folder, so that a later compile can tell they are still those.
 struct HistoryEntry
 {
     struct ToolTime
@@ -29,12 +31,18 @@ struct HistoryEntry
     QString options;
     QList<ToolTime> tools;
     QString result;
+    QString source;   // of the map copy it compiled
+    QString compiled; // of the ".bsp" it made
 
     bool operator==(const HistoryEntry&) const = default;
 };
 
-// The options of a compile, as the lines the tools are given: the same lines give the same fingerprint.
+// The options of a compile, as the lines the tools are given: the same lines give the same fingerprint,
+// an entity update's those of the full compile it stands for.
 QString OptionsFingerprint(const CompilePlan& plan);
+
+// A file's bytes, in a few letters; empty where it cannot be read.
+QString FileFingerprint(const QString& path);
 
 // The entries of the history file, oldest first; a line that cannot be read is left out.
 QList<HistoryEntry> ReadHistory(const QString& path);

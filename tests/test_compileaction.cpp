@@ -1,6 +1,7 @@
 #include "codepage.h"
 #include "commandline.h"
 #include "compileaction.h"
+#include "compilehistory.h"
 #include "files.h"
 #include "testsupport.h"
 #include "toollines.h"
@@ -67,6 +68,8 @@ private slots:
     void pointfileBesideTheMap_data();
     void pointfileBesideTheMap();
     void planBesideTheScript();
+    void entityUpdateOffered_data();
+    void entityUpdateOffered();
 };
 
 // The worked examples, with the lines that keep a failed compile from reaching the copy and a failed
@@ -833,6 +836,77 @@ void TestCompileAction::planBesideTheScript()
     f.writeFile(QStringLiteral("other.plan"), "velmora compile plan 1\nscript 00\nmap x\n");
     QVERIFY(!ReadPlanFile(f.path(QStringLiteral("other.plan")), script));
     QVERIFY(!ReadPlanFile(f.path(QStringLiteral("gone.plan")), script));
+}
+
+void TestCompileAction::entityUpdateOffered_data()
+{
+    QTest::addColumn<QByteArray>("was"); // replaced in the map since its last compile
+    QTest::addColumn<QByteArray>("by");
+    QTest::addColumn<QString>("since"); // what else happened since: "options", "failed", "bsp", "none"
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("a moved monster") << QByteArray("\"32 -64 36\"") << QByteArray("\"96 -64 36\"") << "none"
+                                     << true;
+    QTest::newRow("a moved light") << QByteArray("\"0 0 128\"") << QByteArray("\"0 16 128\"") << "none"
+                                   << false;
+    QTest::newRow("nothing changed") << QByteArray("// entity 1") << QByteArray("// entity 1") << "none"
+                                     << false;
+    QTest::newRow("other options") << QByteArray("\"32 -64 36\"") << QByteArray("\"96 -64 36\"") << "options"
+                                   << false;
+    QTest::newRow("the last compile failed")
+        << QByteArray("\"32 -64 36\"") << QByteArray("\"96 -64 36\"") << "failed" << false;
+    QTest::newRow("its map changed since")
+        << QByteArray("\"32 -64 36\"") << QByteArray("\"96 -64 36\"") << "bsp" << false;
+    QTest::newRow("a damaged map") << QByteArray("\"classname\" \"monster_zombie\"")
+                                   << QByteArray("\"classname") << "none" << false;
+}
+
+// Where only entities changed since the last good compile of the map, "Compile !" offers an entity update
+// for this one compile: Yes gives the script -onlyents, No the full compile as set.
+void TestCompileAction::entityUpdateOffered()
+{
+    QFETCH(QByteArray, was);
+    QFETCH(QByteArray, by);
+    QFETCH(QString, since);
+    QFETCH(bool, offered);
+    QFile fixture(QStringLiteral(VBC_TEST_MAPS "/standard.map"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray map = fixture.readAll();
+
+    for (const bool yes : {true, false}) {
+        Fixture f;
+        CompileSettings s = compilable(f, QStringLiteral("src/arena.map"), QByteArray(map).replace(was, by));
+        // What the last compile left: its map copy, its map, and its line in the history.
+        const CompilePlan before = PlanCompile(s, f.services.programFolder);
+        f.writeFile(QStringLiteral("arena.map"), map);
+        f.writeFile(QStringLiteral("arena.bsp"), "the map the last compile made");
+        HistoryEntry last{QDateTime::currentDateTimeUtc(),
+                          QStringLiteral("arena"),
+                          OptionsFingerprint(before),
+                          {{Tool::Csg, 20000}, {Tool::Bsp, 40000}, {Tool::Vis, 60000}, {Tool::Rad, 120000}},
+                          since == u"failed" ? QStringLiteral("failed hlrad") : QStringLiteral("copied"),
+                          FileFingerprint(f.path(QStringLiteral("arena.map"))),
+                          FileFingerprint(f.path(QStringLiteral("arena.bsp")))};
+        QString error;
+        QVERIFY(AppendHistory(f.path(QStringLiteral("compile-history.txt")), last, &error));
+        if (since == u"options")
+            s.Bounce = {true, {QStringLiteral("3")}};
+        if (since == u"bsp")
+            f.writeFile(QStringLiteral("arena.bsp"), "made by someone else");
+        f.messages.answers = {yes};
+
+        StartCompile(s, f.services);
+        QCOMPARE(
+            f.messages.asked,
+            offered
+                ? QStringList{"Only entities changed since the last compile (a monster moved, a target "
+                              "renamed...). Update the entities only (about a second) instead of a full "
+                              "compile (about 4 minutes last time)?\n\nChanged: monster_zombie (zombie1)."}
+                : QStringList());
+        QCOMPARE(f.launcher.launched.size(), 1);
+        const QStringList script = vbc::test::ScriptLines(f.path(QStringLiteral("exec.bat")));
+        QCOMPARE(script.filter(QStringLiteral(" -onlyents ")).isEmpty(), !(offered && yes));
+        QVERIFY(!s.OnlyEnts);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCompileAction)

@@ -27,7 +27,7 @@ CompilePlan planIn(const Fixture& f, const QString& options = QStringLiteral("-e
 HistoryEntry entry(const QString& map, const QString& options, const QString& result,
                    QList<HistoryEntry::ToolTime> times)
 {
-    return {QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC), map, options, std::move(times), result};
+    return {QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC), map, options, std::move(times), result, {}, {}};
 }
 
 // Appends a line to the status file as the script does, whole.
