@@ -426,15 +426,16 @@ public:
         }
     }
 
-    // Starts the server and waits until it says which display it took.
+    // Starts the server and waits until it says which display it took, as long as a busy machine takes;
+    // false where it ends or says nothing by then.
     bool start(const QString& xvfb = QStringLiteral("Xvfb"))
     {
         m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(5000))
+        if (!m_server.waitForStarted(30000))
             return false;
         QElapsedTimer clock;
         clock.start();
-        while (!m_server.canReadLine() && clock.elapsed() < 10000)
+        while (!m_server.canReadLine() && m_server.state() == QProcess::Running && clock.elapsed() < 30000)
             m_server.waitForReadyRead(500);
         const QByteArray number = m_server.readLine().trimmed();
         if (number.isEmpty())
