@@ -18,6 +18,9 @@
 
 namespace vbc::test {
 
+// Names the one face that a run of the layout suite is given (see test_form1_faces).
+inline constexpr const char* kFaceVariable = "VBC_TEST_FACE";
+
 // The window of a test, built on a temporary program folder with recording stand-ins.
 struct Window
 {

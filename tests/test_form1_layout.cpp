@@ -23,56 +23,23 @@
 #include <QListWidget>
 #include <QMap>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vbc;
 using namespace vbc::test;
-
-namespace {
-
-constexpr const char* kFaceVariable = "VBC_TEST_FACE";
-
-#ifndef Q_OS_WIN
-// The files of a face: what fontconfig lists for a pattern, or the files a folder pattern names.
-QStringList FaceFiles(const QString& pattern)
-{
-    if (pattern.startsWith(QLatin1Char('/'))) {
-        const QFileInfo glob(pattern);
-        QStringList files;
-        for (const QFileInfo& file : QDir(glob.path()).entryInfoList({glob.fileName()}, QDir::Files))
-            files << file.absoluteFilePath();
-        return files;
-    }
-    QProcess list;
-    list.start(QStringLiteral("fc-list"), {pattern, QStringLiteral("file")});
-    if (!list.waitForFinished(30000))
-        return {};
-    QStringList files;
-    for (const QString& line :
-         QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        if (line.trimmed().endsWith(QLatin1Char(':')))
-            files << line.trimmed().chopped(1);
-    }
-    return files;
-}
-#endif
-
-} // namespace
 
 // The main window as built: every control at its place, with its caption and start value.
 class TestForm1Layout : public QObject
 {
     Q_OBJECT
 public:
-    // Run again for one face by fitsWithEachFace: that face alone is on offer, and the window must take it.
+    // Run again for one face by test_form1_faces: that face alone is on offer, and the window must take it.
     static void initMain()
     {
         if (qEnvironmentVariableIsSet(kFaceVariable))
@@ -100,8 +67,6 @@ private slots:
     void layoutCheckFindsFaults_data();
     void layoutCheckFindsFaults();
     void chosenSizeIsTheLargestThatFits();
-    void fitsWithEachFace_data();
-    void fitsWithEachFace();
     void captionColumns_data();
     void captionColumns();
     void frameCaptionsInTheTopLine();
@@ -634,79 +599,6 @@ void TestForm1Layout::chosenSizeIsTheLargestThatFits()
     const QStringList faults = LayoutFaults(*MakeTabs(larger, fields));
     QVERIFY(!faults.isEmpty());
     qInfo("%s at %d px", qPrintable(faults.constFirst()), size + 1);
-}
-
-void TestForm1Layout::fitsWithEachFace_data()
-{
-    QTest::addColumn<QString>("face");
-    QTest::addColumn<QString>("pattern"); // of fontconfig, or the files in a folder it does not list
-    QTest::addColumn<QString>("package");
-    QTest::newRow("DejaVu Sans") << "DejaVu Sans"
-                                 << "DejaVu Sans:width=100"
-                                 << "fonts-dejavu-core";
-    QTest::newRow("DejaVu Sans Condensed") << "DejaVu Sans Condensed"
-                                           << "DejaVu Sans Condensed"
-                                           << "fonts-dejavu-extra";
-    QTest::newRow("Liberation Sans") << "Liberation Sans"
-                                     << "Liberation Sans:width=100"
-                                     << "fonts-liberation2";
-    QTest::newRow("Noto Sans") << "Noto Sans"
-                               << "Noto Sans:width=100"
-                               << "fonts-noto-core";
-    QTest::newRow("Wine's Tahoma") << "Tahoma"
-                                   << "/usr/share/wine/fonts/tahoma*.ttf"
-                                   << "fonts-wine";
-}
-
-// With each of the faces common on Linux desktops as the only one installed, the window chooses its
-// face and size and every page passes the check: run again in a process of its own for each face,
-// with a private fontconfig that lists only that face's files and keeps the system's rules.
-void TestForm1Layout::fitsWithEachFace()
-{
-#ifdef Q_OS_WIN
-    QSKIP("fontconfig decides which faces are on offer only on Linux");
-#else
-    QFETCH(QString, face);
-    QFETCH(QString, pattern);
-    QFETCH(QString, package);
-    const QStringList files = FaceFiles(pattern);
-    if (files.isEmpty())
-        QSKIP(qPrintable(
-            QStringLiteral("%1 is not installed (bash scripts/deps --test installs %2)").arg(face, package)));
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QDir folder(dir.path());
-    QVERIFY(folder.mkdir(QStringLiteral("faces")));
-    for (const QString& file : files)
-        QVERIFY(QFile::link(file, folder.filePath(QStringLiteral("faces/") + QFileInfo(file).fileName())));
-    const QString config = folder.filePath(QStringLiteral("fonts.conf"));
-    {
-        QFile out(config);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                 "<fontconfig><dir>%1</dir><cachedir>%2</cachedir>"
-                                 "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>\n")
-                      .arg(folder.filePath(QStringLiteral("faces")), folder.filePath(QStringLiteral("cache")))
-                      .toUtf8());
-    }
-
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
-    environment.insert(QLatin1String(kFaceVariable), face);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("controlsFitAndDoNotOverlap"),
-                                                        QStringLiteral("chosenSizeIsTheLargestThatFits")});
-    QVERIFY(run.waitForFinished(180000));
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
-    static const QRegularExpression chosen(QStringLiteral("QINFO  : \\S+ (.* at \\d+ px)"));
-    for (auto match = chosen.globalMatch(output); match.hasNext();)
-        qInfo("%s", qPrintable(match.next().captured(1)));
-#endif
 }
 
 void TestForm1Layout::captionColumns_data()
