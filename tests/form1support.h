@@ -128,7 +128,7 @@ inline QMultiMap<QString, QRect> Placements(const Form1& form)
 }
 
 // Where a widget stands within one of its ancestors.
-inline QRect RectIn(QWidget* w, QWidget* ancestor)
+inline QRect RectIn(const QWidget* w, const QWidget* ancestor)
 {
     return QRect(w->mapTo(ancestor, QPoint(0, 0)), w->size());
 }
