@@ -8,6 +8,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
+
 using namespace vbc;
 using vbc::test::Fixture;
 using vbc::test::makeExecutable;
@@ -37,6 +46,37 @@ ToolAnswerReader read(const QString& output, const QString& tool)
 
 const QStringList kChecked{"-extra", "-bounce", "-nodiffuse", "-dscale", "-softlight", "-sparse"};
 
+// Whether the process of that id has ended; one that ended and waits to be reaped has.
+bool Ended(qint64 id)
+{
+#ifdef Q_OS_WIN
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(id));
+    if (!process)
+        return true;
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+#else
+    if (kill(pid_t(id), 0) != 0 && errno == ESRCH)
+        return true;
+    const QByteArray status = vbc::test::readAll(QStringLiteral("/proc/%1/stat").arg(id));
+    return status.mid(status.lastIndexOf(')') + 2, 1) == "Z";
+#endif
+}
+
+// Ends a process that the test started, which it has just seen running.
+void End(qint64 id)
+{
+#ifdef Q_OS_WIN
+    if (const HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, DWORD(id))) {
+        TerminateProcess(process, 1);
+        CloseHandle(process);
+    }
+#else
+    kill(pid_t(id), SIGKILL);
+#endif
+}
+
 } // namespace
 
 class TestInstalledTools : public QObject
@@ -50,6 +90,8 @@ private slots:
     void answers_data();
     void answers();
     void replacedToolIsAskedAgain();
+    void startedProcessesEnd_data();
+    void startedProcessesEnd();
 };
 
 void TestInstalledTools::parseUsage_data()
@@ -302,6 +344,69 @@ void TestInstalledTools::replacedToolIsAskedAgain()
     tools.ask();
     QCOMPARE(tools.answer(Tool::Rad).state, InstalledTools::State::NotFound);
     QVERIFY(tools.accepts(Tool::Rad, QStringLiteral("-softlight")));
+}
+
+void TestInstalledTools::startedProcessesEnd_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("starts"); // of hlrad, each leaving a child
+    QTest::newRow("the usage read, the tool having ended") << "ended" << 1;
+    QTest::newRow("a switch tried") << "tried" << 2;
+    QTest::newRow("a tool stopped at its limit") << "hangs" << 1;
+    QTest::newRow("the window closed while the tool is asked") << "closed" << 1;
+}
+
+// Whenever an asking ends, the children a tool started end too, even those that let go of it and would
+// run on after it.
+void TestInstalledTools::startedProcessesEnd()
+{
+    QFETCH(QString, when);
+    QFETCH(int, starts);
+    Fixture f;
+    const QString children = f.path("children");
+    for (Tool tool : kTools) {
+        ToolStandIn made =
+            standIn(tool, tool == Tool::Rad && when == u"tried" ? QStringList{"-dscale"} : QStringList{});
+        if (tool == Tool::Rad) {
+            made.detaches = children;
+            made.hangsOn = when == u"hangs" ? QStringLiteral("*") : QString();
+            made.waits = when == u"closed";
+        }
+        makeExecutable(f.writeFile(made.fileName(), made.program()));
+    }
+
+    auto tools = std::make_unique<InstalledTools>(f.services.programFolder);
+    tools->setTimeLimit(when == u"closed" ? 60000 : 5000);
+    tools->ask();
+    QTRY_COMPARE_WITH_TIMEOUT(vbc::test::readAll(children).count('\n'), starts, 45000);
+    if (when == u"closed")
+        tools.reset();
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!tools->asking(), 45000);
+
+    // Where the test fails, what is left is its own to end.
+    struct Left
+    {
+        QList<qint64> ids;
+        ~Left()
+        {
+            for (qint64 id : std::as_const(ids)) {
+                if (!Ended(id))
+                    End(id);
+            }
+        }
+    } left;
+    for (const QByteArray& line : vbc::test::readAll(children).split('\n')) {
+        if (!line.isEmpty())
+            left.ids << line.toLongLong();
+    }
+    QCOMPARE(left.ids.size(), starts);
+    QVERIFY(!left.ids.contains(0));
+    const auto allEnded = [&left] {
+        left.ids.removeIf(Ended);
+        return left.ids.isEmpty();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(allEnded(), "a child of a tool ran on after its asking ended", 30000);
 }
 
 QTEST_GUILESS_MAIN(TestInstalledTools)
