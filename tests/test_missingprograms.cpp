@@ -50,6 +50,13 @@ void TestMissingPrograms::skippedOnlyWhereMissing_data()
         << manager << QStringList{} << QStringList{"Xvfb", "xdotool"} << QStringList{"openbox hangs"} << false
         << "openbox is installed but did not manage the screen";
 
+    const QString flood = QStringLiteral(VBC_TOOLFLOOD_SUITE);
+    QTest::newRow("tool flood suite, no Xvfb")
+        << flood << QStringList{} << QStringList{} << QStringList{} << true << "Xvfb is not installed";
+    QTest::newRow("tool flood suite, an Xvfb that ends at once")
+        << flood << QStringList{} << QStringList{} << QStringList{"Xvfb ends"} << false
+        << "Xvfb is installed but did not start a display";
+
     const QString terminal = QStringLiteral(VBC_TERMINAL_SUITE);
     const QStringList realTerminal{QStringLiteral("compileInRealTerminal")};
     QTest::newRow("terminal suite, no xterm") << terminal << realTerminal << QStringList{"Xvfb", "xdotool"}

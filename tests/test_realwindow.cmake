@@ -33,7 +33,8 @@ elseif(X11_FOUND)
         VBC_STANDIN_TOOL="$<TARGET_FILE:standin_tool>"
         VBC_WINDOWMANAGER_SUITE="$<TARGET_FILE:test_windowmanager>"
         VBC_TERMINAL_SUITE="$<TARGET_FILE:test_terminal>"
+        VBC_TOOLFLOOD_SUITE="$<TARGET_FILE:test_toolflood>"
         VBC_SKIPPED="${VBC_SKIPPED}")
-    add_dependencies(test_missingprograms standin_tool test_windowmanager test_terminal)
+    add_dependencies(test_missingprograms standin_tool test_windowmanager test_terminal test_toolflood)
     set_tests_properties(test_missingprograms PROPERTIES TIMEOUT 600 SKIP_REGULAR_EXPRESSION "${VBC_SKIPPED}")
 endif()
