@@ -37,9 +37,13 @@ InstalledTools::~InstalledTools()
         stop(asked);
 }
 
-// Forgets the process of an asking, if any: it is stopped, and removed once it has ended.
+// Forgets the process of an asking, if any: it is stopped with all it started, and removed once it has
+// ended.
 void InstalledTools::release(Asked& asked)
 {
+    if (asked.group)
+        asked.group->end();
+    asked.group.reset();
     QProcess* process = std::exchange(asked.process, nullptr);
     if (!process)
         return;
@@ -171,7 +175,12 @@ void InstalledTools::run(Tool tool, QStringList arguments, const QString& folder
     asked.limit->start(m_timeLimit);
     // On Windows a program without a console of its own starts its children without one, so no
     // console window flashes up for the tools.
+    asked.group = std::make_unique<ProcessGroup>(*process);
+    const ProcessGroup* group = asked.group.get();
     process->start();
+    // A start that failed at once has ended this asking already.
+    if (asked.group.get() == group)
+        asked.group->started(*process);
 }
 
 // Reads what the process printed since the last time, up to the most that is read of any tool; a tool

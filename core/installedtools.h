@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processgroup.h"
 #include "toollines.h"
 #include "toolusage.h"
 
@@ -23,8 +24,9 @@ namespace vbc {
 // value, in an empty folder and with no map: only a tool that then answers "Unknown option" refuses it.
 // The asking runs beside the window's work, never holding it up: what a tool prints is read as it
 // comes, a piece at a time, and a tool that does not answer within the time limit, or that prints more
-// than any usage (kMostOutput), is stopped. A tool that is missing, will not start or prints no readable
-// usage is taken to accept everything. What a tool said is kept until its file changes.
+// than any usage (kMostOutput), is stopped. Whenever an asking ends, what the tool started is ended with
+// it, so that nothing it left runs on after the window. A tool that is missing, will not start or prints
+// no readable usage is taken to accept everything. What a tool said is kept until its file changes.
 class InstalledTools : public QObject
 {
     Q_OBJECT
@@ -72,6 +74,7 @@ private:
         QString trying;              // the switch being tried; empty while the usage is read
         QString trialFolder;         // the empty folder it is tried in, removed once it has ended
         QProcess* process = nullptr;
+        std::unique_ptr<ProcessGroup> group; // the process and all it starts, ended with it
         QTimer* limit = nullptr;
         OutputLines lines;                      // what the process printed, cut into lines
         std::optional<ToolAnswerReader> reader; // reads those lines as they come

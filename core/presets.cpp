@@ -115,6 +115,14 @@ QString onOff(bool on)
 
 } // namespace
 
+QString FirstLinesOf(const QStringList& lines)
+{
+    constexpr qsizetype shown = 10;
+    if (lines.size() <= shown)
+        return lines.join(u'\n');
+    return lines.first(shown).join(u'\n') + QStringLiteral("\n... and %1 more.").arg(lines.size() - shown);
+}
+
 QString ShownInMessage(const QString& text)
 {
     constexpr qsizetype longest = 60;
@@ -265,6 +273,25 @@ QStringList ApplyValues(const PresetValues& values, CompileSettings& s)
 
 namespace {
 
+// Characters that are there without being seen: the format characters (zero-width spaces and joiners,
+// direction marks, the byte-order mark), and the other characters that Unicode says to show as nothing
+// (fillers, variation selectors), or that it has not assigned yet.
+bool isUnseen(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_NotAssigned:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        break;
+    }
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+           (c >= 0x180B && c <= 0x180F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0 ||
+           (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
 // The built-in preset that the name stands for, its case and the blanks around it aside.
 const QString* builtInNamed(const QString& name)
 {
@@ -306,19 +333,40 @@ bool IsBuiltInPreset(const QString& name)
     return builtInNamed(name) != nullptr;
 }
 
-QString PresetNameProblem(const QString& name)
+bool SamePresetName(const QString& a, const QString& b)
 {
+    return a.trimmed() == b.trimmed();
+}
+
+QString PresetNameProblem(const QString& name, Wording wording)
+{
+    const bool sentence = wording == Wording::Sentence;
     if (name.trimmed().isEmpty())
-        return QStringLiteral("A preset needs a name.");
+        return sentence ? QStringLiteral("A preset needs a name.") : QStringLiteral("a preset needs a name");
     for (QChar c : name) {
         if (c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0x85) ||
             c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return QStringLiteral("A preset's name must stand on one line.");
+            return sentence ? QStringLiteral("A preset's name must stand on one line.")
+                            : QStringLiteral("a preset's name must stand on one line");
+    }
+    for (const char32_t c : name.trimmed().toUcs4()) {
+        if (!isUnseen(c))
+            continue;
+        const QString code =
+            QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+        return sentence
+                   ? QStringLiteral("A preset's name must not hold a character that is not seen, nor a "
+                                    "control character: it holds %1.")
+                         .arg(code)
+                   : QStringLiteral("a preset's name holds %1, a character that is not seen or a control "
+                                    "character")
+                         .arg(code);
     }
     if (const QString* builtIn = builtInNamed(name))
-        return QStringLiteral("\"%1\" is a preset that comes with the program: it cannot be replaced or "
-                              "deleted. Choose another name.")
-            .arg(*builtIn);
+        return sentence ? QStringLiteral("\"%1\" is a preset that comes with the program: it cannot be "
+                                         "replaced or deleted. Choose another name.")
+                              .arg(*builtIn)
+                        : QStringLiteral("a preset of the program has that name");
     return {};
 }
 

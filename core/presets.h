@@ -36,10 +36,22 @@ const QList<std::pair<QString, PresetValues>>& BuiltInPresets();
 // preset of the user's would be mistaken for it.
 bool IsBuiltInPreset(const QString& name);
 
+// Whether two names are one preset's: they differ at most by the blanks around them, which a list does
+// not show.
+bool SamePresetName(const QString& a, const QString& b);
+
 // A key, value or line of the presets file as a message shows it: on one line, and not too long to read.
 QString ShownInMessage(const QString& text);
 
-// What keeps a preset from being saved under the name, for a message; empty when nothing does.
-QString PresetNameProblem(const QString& name);
+// Lines for a message: the first few, then how many more there are, so that the message stays readable
+// however many there are.
+QString FirstLinesOf(const QStringList& lines);
+
+// What keeps a preset from being saved under the name: a sentence for a message of its own, or a reason
+// to give within one ("a preset needs a name"); empty when nothing does. A name must show on one line,
+// and show all it holds between the blanks around it: a character that is not seen (a zero-width space,
+// a direction mark) or a control character would let two names that look the same stand side by side.
+enum class Wording { Sentence, Reason };
+QString PresetNameProblem(const QString& name, Wording wording = Wording::Sentence);
 
 } // namespace vbc

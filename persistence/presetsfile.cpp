@@ -2,7 +2,7 @@
 
 #include "files.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <optional>
 
@@ -133,27 +133,34 @@ PresetsFile LoadPresets(const QString& programFolder)
     if (!FileExists(path))
         return file;
     bool whole = true;
-    const std::optional<QByteArray> bytes = ReadBytesHead(path, kPresetsFileReadLimit, &whole);
+    QString error;
+    const std::optional<QByteArray> bytes = ReadBytesHead(path, kPresetsFileReadLimit, &whole, &error);
     if (!bytes) {
-        file.problems << QStringLiteral("%1 could not be read.").arg(QString::fromLatin1(kPresetsFileName));
+        file.problems
+            << QStringLiteral("%1 could not be read: %2").arg(QString::fromLatin1(kPresetsFileName), error);
         file.readWhole = false;
+        file.readError = error;
         return file;
     }
     file.readWhole = whole;
     QByteArrayView text = *bytes;
     if (text.startsWith("\xEF\xBB\xBF"))
         text = text.sliced(3);
-    // A line cut by the limit is not read.
-    QStringList lines = SplitLines(QString::fromUtf8(text), whole);
-    if (!lines.isEmpty() && lines.first().startsWith(kFirstLineStart))
+    // A line cut by the limit is not read. The lines are cut apart before they are read as UTF-8, so that
+    // those kept as they stand keep bytes that are no UTF-8.
+    QByteArrayList lines = SplitByteLines(text, whole);
+    if (!lines.isEmpty() && lines.first().startsWith(kFirstLineStart.toUtf8()))
         lines.first().clear();
 
     Preset head;
-    QSet<QString> names;
-    qsizetype current = -1; // the preset the lines go to; none for the head, and for a section not offered
+    QHash<QString, qsizetype> named; // each preset's index, by its name without the blanks around it
+    // The preset that takes the values: none before the first section, nor in a section not offered; and
+    // the one that keeps the lines not read, the head where none does.
+    qsizetype current = -1;
+    qsizetype keeper = -1;
     bool inSection = false;
-    const auto linesOfCurrent = [&]() -> QStringList& {
-        return current < 0 ? head.unknownLines : file.presets[current].unknownLines;
+    const auto kept = [&]() -> QByteArrayList& {
+        return keeper < 0 ? head.unknownLines : file.presets[keeper].unknownLines;
     };
     const auto problem = [&file](qsizetype index, const QString& what) {
         file.problems << QStringLiteral("%1, line %2: %3")
@@ -162,28 +169,32 @@ PresetsFile LoadPresets(const QString& programFolder)
                              .arg(what);
     };
     for (qsizetype index = 0; index < lines.size(); ++index) {
-        const QString& line = lines[index];
+        const QByteArray& bytesOfLine = lines[index];
+        const QString line = QString::fromUtf8(bytesOfLine);
         if (const std::optional<QString> name = sectionName(line)) {
             inSection = true;
-            if (PresetNameProblem(*name).isEmpty() && !names.contains(*name)) {
-                names.insert(*name);
+            const QString why = PresetNameProblem(*name, Wording::Reason);
+            const auto earlier = named.constFind(name->trimmed());
+            if (why.isEmpty() && earlier == named.cend()) {
+                named.insert(name->trimmed(), file.presets.size());
                 file.presets.append({*name, {}, {}});
-                current = file.presets.size() - 1;
+                current = keeper = file.presets.size() - 1;
                 continue;
             }
-            const QString why =
-                IsBuiltInPreset(*name)      ? QStringLiteral("a preset of the program has that name")
-                : names.contains(*name)     ? QStringLiteral("an earlier preset has that name")
-                : name->trimmed().isEmpty() ? QStringLiteral("a preset needs a name")
-                                            : QStringLiteral("a preset's name must stand on one line");
-            problem(index, QStringLiteral("[%1] is not loaded: %2.").arg(*name, why));
+            // A section named as an earlier one stays with it, behind it: were it written before it, it
+            // would take its place at the next reading, and were it left where it stands, it would come
+            // back when the earlier one is deleted.
+            problem(index, QStringLiteral("[%1] is not loaded: %2.")
+                               .arg(ShownInMessage(*name),
+                                    why.isEmpty() ? QStringLiteral("an earlier preset has that name") : why));
             current = -1;
-            head.unknownLines << line;
+            keeper = why.isEmpty() ? *earlier : -1;
+            kept() << bytesOfLine;
             continue;
         }
         if (isComment(line)) {
             if (!line.trimmed().isEmpty())
-                linesOfCurrent() << line;
+                kept() << bytesOfLine;
             continue;
         }
         const qsizetype equals = line.indexOf(u'=');
@@ -193,17 +204,17 @@ PresetsFile LoadPresets(const QString& programFolder)
         if (!value) {
             problem(index, QStringLiteral("\"%1\" is neither a [name] nor a key = value line; left out.")
                                .arg(ShownInMessage(line.trimmed())));
-            linesOfCurrent() << line;
+            kept() << bytesOfLine;
         } else if (!inSection) {
             problem(index, QStringLiteral("\"%1\" stands before the first [name]; left out.")
                                .arg(ShownInMessage(line.trimmed())));
-            linesOfCurrent() << line;
+            kept() << bytesOfLine;
         } else if (current < 0) {
-            linesOfCurrent() << line; // of a section not offered
+            kept() << bytesOfLine; // of a section not offered
         } else {
             file.presets[current].values.append({key, *value});
             if (!IsOptionKey(key))
-                linesOfCurrent() << line;
+                kept() << bytesOfLine;
         }
     }
 
@@ -214,7 +225,7 @@ PresetsFile LoadPresets(const QString& programFolder)
             // than it holds.
             file.problems << QStringLiteral("%1 is larger than %2: \"%3\" and the presets after it are not "
                                             "loaded.")
-                                 .arg(name, sizeOfLimit(), file.presets[current].name);
+                                 .arg(name, sizeOfLimit(), ShownInMessage(file.presets[current].name));
             file.presets.removeAt(current);
         } else {
             file.problems << QStringLiteral("%1 is larger than %2: the presets after line %3 are not loaded.")
@@ -230,10 +241,13 @@ PresetsFile LoadPresets(const QString& programFolder)
 bool SavePresets(const QString& programFolder, const QList<Preset>& presets, QString* error)
 {
     const QString path = presetsFile(programFolder);
-    QStringList lines{kFirstLine};
+    QByteArray text = kFirstLine.toUtf8() + "\r\n";
+    const auto add = [&text](const QByteArray& line) { text += line + "\r\n"; };
     for (const Preset& preset : presets) {
-        if (preset.name.isEmpty())
-            lines << preset.unknownLines;
+        if (!preset.name.isEmpty())
+            continue;
+        for (const QByteArray& line : preset.unknownLines)
+            add(line);
     }
     for (const Preset& preset : presets) {
         if (preset.name.isEmpty())
@@ -244,18 +258,18 @@ bool SavePresets(const QString& programFolder, const QList<Preset>& presets, QSt
                              .arg(path, QString(preset.name).replace(u'\r', u' ').replace(u'\n', u' '));
             return false;
         }
-        lines << QString() << QLatin1Char('[') + preset.name + QLatin1Char(']');
+        add({});
+        add('[' + preset.name.toUtf8() + ']');
         for (const auto& [key, value] : preset.values) {
             if (IsOptionKey(key))
-                lines << (value.isEmpty() ? key + QStringLiteral(" =")
-                                          : key + QStringLiteral(" = ") + encodedValue(value));
+                add((value.isEmpty() ? key + QStringLiteral(" =")
+                                     : key + QStringLiteral(" = ") + encodedValue(value))
+                        .toUtf8());
         }
-        lines << preset.unknownLines;
+        for (const QByteArray& line : preset.unknownLines)
+            add(line);
     }
-    QString text;
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    return WriteFileBytes(path, text.toUtf8(), error);
+    return WriteFileBytes(path, text, error);
 }
 
 void PutPreset(QList<Preset>& presets, const QString& name, const PresetValues& values)
@@ -263,7 +277,7 @@ void PutPreset(QList<Preset>& presets, const QString& name, const PresetValues& 
     if (!PresetNameProblem(name).isEmpty())
         return;
     for (Preset& preset : presets) {
-        if (preset.name == name) {
+        if (!preset.name.isEmpty() && SamePresetName(preset.name, name)) {
             preset.values = values;
             return;
         }
@@ -276,7 +290,7 @@ bool RemovePreset(QList<Preset>& presets, const QString& name)
     if (!PresetNameProblem(name).isEmpty())
         return false;
     for (qsizetype i = 0; i < presets.size(); ++i) {
-        if (presets[i].name == name) {
+        if (!presets[i].name.isEmpty() && SamePresetName(presets[i].name, name)) {
             presets.removeAt(i);
             return true;
         }

@@ -293,14 +293,19 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error
     return writeFile(path, bytes, sync, error);
 }
 
-std::optional<QByteArray> ReadBytesHead(const QString& path, qint64 limit, bool* whole)
+std::optional<QByteArray> ReadBytesHead(const QString& path, qint64 limit, bool* whole, QString* error)
 {
     QFile in;
-    if (!notAFile(path).isEmpty() || !OpenRegularFile(path, in))
+    QString reason = notAFile(path);
+    if (!reason.isEmpty() || !OpenRegularFile(path, in, &reason)) {
+        fail(error, path, reason);
         return std::nullopt;
+    }
     QByteArray bytes = limit < 0 ? in.readAll() : in.read(limit + 1);
-    if (in.error() != QFileDevice::NoError)
+    if (in.error() != QFileDevice::NoError) {
+        fail(error, path, in.errorString());
         return std::nullopt;
+    }
     const bool cut = limit >= 0 && bytes.size() > limit;
     if (cut)
         bytes.truncate(limit);
@@ -324,6 +329,24 @@ QStringList SplitLines(const QString& text, bool keepUnended)
     }
     if (start < text.size() && keepUnended)
         lines << text.sliced(start);
+    return lines;
+}
+
+QByteArrayList SplitByteLines(QByteArrayView bytes, bool keepUnended)
+{
+    QByteArrayList lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        const char c = bytes.at(at);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines << bytes.sliced(start, at - start).toByteArray();
+        if (c == '\r' && at + 1 < bytes.size() && bytes.at(at + 1) == '\n')
+            ++at;
+        start = at + 1;
+    }
+    if (start < bytes.size() && keepUnended)
+        lines << bytes.sliced(start).toByteArray();
     return lines;
 }
 

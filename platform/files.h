@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -60,12 +61,15 @@ QStringList ReadTextLines(const QString& path);
 QStringList ReadTextHead(const QString& path, qint64 limit);
 
 // The first `limit` bytes of a file, or all of it when it is no larger; `whole` tells which. An unreadable
-// file, and anything that is not a regular file, gives nothing.
-std::optional<QByteArray> ReadBytesHead(const QString& path, qint64 limit, bool* whole = nullptr);
+// file, and anything that is not a regular file, gives nothing, and the file's path and why in `error`.
+std::optional<QByteArray> ReadBytesHead(const QString& path, qint64 limit, bool* whole = nullptr,
+                                        QString* error = nullptr);
 
 // The lines of a text, each without its end: CR LF, LF alone or CR alone. A final line end closes the last
 // line rather than opening a new one; with `keepUnended` false, a last line without an end is left out.
 QStringList SplitLines(const QString& text, bool keepUnended = true);
+// The same of bytes, cut into lines as they are, whatever they encode.
+QByteArrayList SplitByteLines(QByteArrayView bytes, bool keepUnended = true);
 
 // The steps of a replace, in order. Tests have a hook called just before each, to stop the program
 // there as a crash would.

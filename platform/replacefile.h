@@ -22,8 +22,8 @@ std::error_code CopyBytes(const std::filesystem::path& source, const std::filesy
 std::error_code SyncToDisk(QFile& file);
 
 // Opens a regular file for reading. Anything else is refused at once, never waited on: opening a named
-// pipe that has no writer would wait for one.
-bool OpenRegularFile(const QString& path, QFile& file);
+// pipe that has no writer would wait for one. A failure gives the system's reason.
+bool OpenRegularFile(const QString& path, QFile& file, QString* reason);
 
 // Whether a file of this name can be made in the folder: its length, as the system counts it, within the
 // longest name the folder's file system takes.

@@ -119,17 +119,20 @@ std::error_code SyncToDisk(QFile& file)
     return fsync(file.handle()) == 0 ? std::error_code() : lastError();
 }
 
-bool OpenRegularFile(const QString& path, QFile& file)
+bool OpenRegularFile(const QString& path, QFile& file, QString* reason)
 {
     struct stat status
     {
     };
     std::error_code code;
     const int in = openRegular(QFile::encodeName(path).constData(), &status, &code);
-    if (in < 0)
+    if (in < 0) {
+        *reason = QString::fromLocal8Bit(code.message());
         return false;
+    }
     if (file.open(in, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return true;
+    *reason = file.errorString();
     close(in);
     return false;
 }

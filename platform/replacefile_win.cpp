@@ -29,10 +29,13 @@ std::error_code SyncToDisk(QFile& file)
 }
 
 // The caller has already refused what is not a regular file.
-bool OpenRegularFile(const QString& path, QFile& file)
+bool OpenRegularFile(const QString& path, QFile& file, QString* reason)
 {
     file.setFileName(path);
-    return file.open(QIODevice::ReadOnly);
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    *reason = file.errorString();
+    return false;
 }
 
 // NTFS, FAT and exFAT all take 255 UTF-16 units.

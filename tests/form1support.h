@@ -18,6 +18,9 @@
 
 namespace vbc::test {
 
+// Names the one face that a run of the layout suite is given (see test_form1_faces).
+inline constexpr const char* kFaceVariable = "VBC_TEST_FACE";
+
 // The window of a test, built on a temporary program folder with recording stand-ins.
 struct Window
 {
@@ -125,7 +128,7 @@ inline QMultiMap<QString, QRect> Placements(const Form1& form)
 }
 
 // Where a widget stands within one of its ancestors.
-inline QRect RectIn(QWidget* w, QWidget* ancestor)
+inline QRect RectIn(const QWidget* w, const QWidget* ancestor)
 {
     return QRect(w->mapTo(ancestor, QPoint(0, 0)), w->size());
 }

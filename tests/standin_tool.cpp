@@ -10,7 +10,8 @@
 //
 // With a set-up appended to its own file (see ToolStandIn in testsupport.h, which writes it), it acts as
 // the real builds of the tools do: a usage, "Unknown option", the work files each tool leaves the next,
-// "<map>.log" and "<map>.err", and the faults and floods it is told to show. The set-up is UTF-8 lines
+// "<map>.log" and "<map>.err", the faults and floods it is told to show, and a child that runs on after
+// it as a program that detaches does. The set-up is UTF-8 lines
 // "key text", followed by its size as 8 decimal digits and the word "VBCSTAND", so that it is read from
 // the end of the file. A file that is nothing but "MZ" and a set-up is a Windows tool for the stand-in
 // wine, which reads it as Wine loads a program and acts it in its own process.
@@ -22,6 +23,7 @@
 #else
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 #endif
@@ -38,6 +40,21 @@
 namespace {
 
 using Args = std::vector<std::string>;
+
+// Long enough for a test that gives up on it to have done so.
+constexpr int kHangMilliseconds = 60000;
+
+// The argument a copy of the stand-in is started with on Windows to run on alone (see "detaches").
+constexpr const char* kRunsOnAlone = "--vbc-runs-on-alone";
+
+void sleepFor(int milliseconds);
+
+// What a child that runs on alone does: it waits, and ends without a word.
+[[noreturn]] void runOnAlone()
+{
+    sleepFor(kHangMilliseconds);
+    std::_Exit(0);
+}
 
 // What a Windows build or the system it runs on does its own way.
 #ifdef _WIN32
@@ -168,6 +185,21 @@ bool outputIsConsole()
     ExitProcess(0xC0000005);
 }
 
+// A copy of itself, started on its own: see kRunsOnAlone.
+long startRunningOnAlone()
+{
+    std::wstring line = L"\"" + wide(ownPath()) + L"\" " + wide(kRunsOnAlone);
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                        &start, &started))
+        return 0;
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return long(started.dwProcessId);
+}
+
 int runProgram(const Args& args)
 {
     std::vector<std::wstring> wideArgs;
@@ -290,6 +322,18 @@ bool outputIsConsole()
     _exit(128 + signal);
 }
 
+// A child that lets go of its parent's output and runs on after it, as a program that detaches does.
+long startRunningOnAlone()
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child > 0 ? long(child) : 0;
+    const int nothing = open("/dev/null", O_RDWR);
+    for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        dup2(nothing, stream);
+    runOnAlone();
+}
+
 int runProgram(const Args& args)
 {
     std::vector<char*> argv;
@@ -377,9 +421,6 @@ std::string unescaped(const std::string& text)
     return plain;
 }
 
-// Long enough for a test that gives up on it to have done so.
-constexpr int kHangMilliseconds = 60000;
-
 // Output without measure: `unit` again and again, `bytes` in all, or without end where that is 0.
 struct Flood
 {
@@ -417,6 +458,8 @@ public:
                 m_refused.push_back(text);
             else if (key == "record")
                 m_record = text;
+            else if (key == "detaches")
+                m_detaches = text;
             else if (key == "flood")
                 m_floods.push_back(floodOf(text));
             else if (key == "say" || key == "log" || key == "fail" || key == "pointfile" || key == "exit" ||
@@ -431,6 +474,8 @@ public:
     {
         if (!m_record.empty())
             writeFile(m_record, recordLine(), "ab");
+        if (!m_detaches.empty())
+            writeFile(m_detaches, std::to_string(startRunningOnAlone()) + "\n", "ab");
         if (has("hangs") || (!m_arguments.empty() && has("hangs on " + m_arguments[0])))
             sleepFor(kHangMilliseconds);
         for (const std::string& flag : m_flags) {
@@ -624,6 +669,7 @@ private:
     std::string m_usage;
     Args m_refused;
     std::string m_record;
+    std::string m_detaches; // where it records the child it starts, which runs on after it
     Args m_flags;
     std::vector<Flood> m_floods;
     std::vector<std::pair<std::string, std::string>> m_steps;
@@ -668,6 +714,8 @@ int main(int argc, char** argv)
 {
     const std::string self = ownPath();
     const Args args = arguments(argc, argv);
+    if (args.size() == 1 && args[0] == kRunsOnAlone)
+        runOnAlone();
     const SetUp setUp = setUpOf(self);
     if (setUp.empty())
         return plain(self, argv, args);

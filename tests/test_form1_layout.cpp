@@ -1,18 +1,22 @@
 #include "captions.h"
 #include "colourdialogs.h"
 #include "compileaction.h"
+#include "custompairs.h"
 #include "dialogfont.h"
 #include "form1.h"
 #include "form1support.h"
 #include "form1tabs.h"
 #include "form6.h"
 #include "layoutcheck.h"
+#include "pathlines.h"
+#include "presets.h"
 #include "runmap.h"
 #include "testsupport.h"
 #include "toollines.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -23,47 +27,134 @@
 #include <QListWidget>
 #include <QMap>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+#include <variant>
 
 using namespace vbc;
 using namespace vbc::test;
 
 namespace {
 
-constexpr const char* kFaceVariable = "VBC_TEST_FACE";
-
-#ifndef Q_OS_WIN
-// The files of a face: what fontconfig lists for a pattern, or the files a folder pattern names.
-QStringList FaceFiles(const QString& pattern)
+// The tables of the switches, each with the title of the tab that holds its options.
+QList<std::pair<QString, const QList<ToolSwitch>*>> TablesByTab(const Form1& form)
 {
-    if (pattern.startsWith(QLatin1Char('/'))) {
-        const QFileInfo glob(pattern);
-        QStringList files;
-        for (const QFileInfo& file : QDir(glob.path()).entryInfoList({glob.fileName()}, QDir::Files))
-            files << file.absoluteFilePath();
-        return files;
-    }
-    QProcess list;
-    list.start(QStringLiteral("fc-list"), {pattern, QStringLiteral("file")});
-    if (!list.waitForFinished(30000))
-        return {};
-    QStringList files;
-    for (const QString& line :
-         QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        if (line.trimmed().endsWith(QLatin1Char(':')))
-            files << line.trimmed().chopped(1);
-    }
-    return files;
+    QList<std::pair<QString, const QList<ToolSwitch>*>> tables{
+        {QStringLiteral("General"), &CommonSwitchTable()}};
+    const auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    for (Tool tool : kTools)
+        tables.append({tabs ? tabs->tabText(TabOf(tool)) : QString(), &ToolSwitchTable(tool)});
+    return tables;
 }
-#endif
+
+// The title of the main window's tab that holds the control.
+QString TabTitle(const Form1& form, const QWidget* control)
+{
+    const auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        if (tabs->widget(i)->isAncestorOf(control))
+            return tabs->tabText(i);
+    }
+    return {};
+}
+
+// The labels of the caption line above a control in its frame, left to right: the nearest line above it
+// that stands over it.
+QList<QLabel*> CaptionLineAbove(const QWidget* control)
+{
+    QList<QLabel*> line;
+    for (QLabel* label : control->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->geometry().bottom() >= control->y() || label->geometry().right() < control->x())
+            continue;
+        if (!line.isEmpty() && label->y() < line.constFirst()->y() - 2)
+            continue;
+        if (!line.isEmpty() && label->y() > line.constFirst()->y() + 2)
+            line.clear();
+        line << label;
+    }
+    std::sort(line.begin(), line.end(), [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+    if (!line.isEmpty() && line.constFirst()->x() > control->x() + 30)
+        return {};
+    return line;
+}
+
+// Whether two choice fields are one: each reads back every button index that the other sets.
+bool SameChoice(ChoiceField a, ChoiceField b, int buttons)
+{
+    for (int i = 0; i < buttons; ++i) {
+        CompileSettings s;
+        a.set(s, i);
+        if (b.get(s) != i)
+            return false;
+    }
+    return true;
+}
+
+// The control of the window that a row of the switch tables sets, its option buttons where it has some,
+// and the labels of its caption line where the control has no caption of its own.
+struct RowControl
+{
+    QWidget* control = nullptr;
+    QButtonGroup* group = nullptr;
+    QList<QLabel*> captions;
+
+    QString caption() const
+    {
+        return captions.isEmpty() ? control->property("text").toString() : captions.constFirst()->text();
+    }
+};
+
+RowControl ControlOf(const FormFields& fields, const ToolSwitch& row)
+{
+    const auto text = [&fields](QString CompileSettings::*field) {
+        for (const FormFields::Text& text : fields.texts) {
+            if (text.field == field)
+                return RowControl{text.box, nullptr, CaptionLineAbove(text.box)};
+        }
+        return RowControl{};
+    };
+    return std::visit(
+        Visit{
+            [&](const FlagSwitch& r) {
+                for (const auto& [field, box] : fields.flags) {
+                    if (field == r.field)
+                        return RowControl{box, nullptr, {}};
+                }
+                return RowControl{};
+            },
+            [&](const ChoiceSwitch& r) {
+                for (const auto& [field, group] : fields.choices) {
+                    if (SameChoice(r.field, field, int(r.names.size())) && !group->buttons().isEmpty())
+                        return RowControl{group->buttons().constFirst(), group,
+                                          CaptionLineAbove(group->buttons().constFirst())};
+                }
+                return RowControl{};
+            },
+            [&](const ValueSwitch& r) {
+                for (const FormFields::Pair& pair : fields.pairs) {
+                    if (pair.field == r.field)
+                        return RowControl{pair.custom, pair.custom->group(), pair.captions};
+                }
+                return RowControl{};
+            },
+            [&](const FileSwitch& r) { return text(r.field); },
+            [&](const TextSwitch& r) { return text(r.field); },
+            [&](const WadIncludeSwitch&) {
+                QWidget* frame = fields.wadList.titles ? fields.wadList.titles->parentWidget() : nullptr;
+                return frame ? RowControl{fields.wadList.titles, nullptr, CaptionLineAbove(frame)}
+                             : RowControl{};
+            },
+        },
+        row);
+}
 
 } // namespace
 
@@ -72,7 +163,7 @@ class TestForm1Layout : public QObject
 {
     Q_OBJECT
 public:
-    // Run again for one face by fitsWithEachFace: that face alone is on offer, and the window must take it.
+    // Run again for one face by test_form1_faces: that face alone is on offer, and the window must take it.
     static void initMain()
     {
         if (qEnvironmentVariableIsSet(kFaceVariable))
@@ -81,16 +172,10 @@ public:
 
 private slots:
     void initTestCase();
-    void checkBoxes_data();
-    void checkBoxes();
-    void optionButtons_data();
-    void optionButtons();
-    void textBoxes_data();
-    void textBoxes();
-    void buttons_data();
-    void buttons();
-    void labels_data();
-    void labels();
+    void startsAtTheStartValues();
+    void defaultsAgreeWithStartValues();
+    void everyOptionRowHasAControlAndAPresetKey();
+    void unitsAndPathCaptionsOnTheirLines();
     void tabsAndFrames();
     void hiddenControlsAndBullets();
     void window();
@@ -100,8 +185,6 @@ private slots:
     void layoutCheckFindsFaults_data();
     void layoutCheckFindsFaults();
     void chosenSizeIsTheLargestThatFits();
-    void fitsWithEachFace_data();
-    void fitsWithEachFace();
     void captionColumns_data();
     void captionColumns();
     void frameCaptionsInTheTopLine();
@@ -117,250 +200,168 @@ void TestForm1Layout::initTestCase()
              qPrintable(QStringLiteral("%1 given, %2 taken").arg(face, QFontInfo(w.form.font()).family())));
 }
 
-void TestForm1Layout::checkBoxes_data()
+// The window starts at the record's start values, which are its rows' own, and every control a user sets
+// is usable at start but for the boxes and buttons of a Default/Custom pair, which wait for its Custom.
+void TestForm1Layout::startsAtTheStartValues()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("ticked");
-    // clang-format off
-    QTest::newRow("Check1(0)") << "Check1(0)" << QStringLiteral("Chart           (Display bsp statitics)                                      (Default Off)") << false;
-    QTest::newRow("Check1(1)") << "Check1(1)" << QStringLiteral("Estimate      (Display estimated time during compile)          (Default On)") << true;
-    QTest::newRow("Check1(2)") << "Check1(2)" << QStringLiteral("Verbose      (Compile with verbose messages)                   (Default Off)") << false;
-    QTest::newRow("Check1(3)") << "Check1(3)" << QStringLiteral("NoInfo        (Do not show tool configuration information)   (Default Off)") << false;
-    QTest::newRow("Check1(4)") << "Check1(4)" << QStringLiteral("NoLog        (Don't generate the compile logfiles)               (Default Off)") << false;
-    QTest::newRow("Check2(0)") << "Check2(0)" << QStringLiteral("NoClip                    (Don't create clipping hull)                                              (Default Off)") << false;
-    QTest::newRow("Check2(1)") << "Check2(1)" << QStringLiteral("NoClipEconomy     (Disables redundant clipnode stripping)                          (Default Off)") << false;
-    QTest::newRow("Check2(2)") << "Check2(2)" << QStringLiteral("NoNullTex             (Disables NULL texture stripping)                                    (Default Off)") << false;
-    QTest::newRow("Check2(3)") << "Check2(3)" << QStringLiteral("NoSkyClip             (Disable automatic clipping of SKY brushes)                   (Default Off)") << false;
-    QTest::newRow("Check2(4)") << "Check2(4)" << QStringLiteral("NoWadTextures    (Include all used textures into bsp)                                 (Default Off)") << false;
-    QTest::newRow("Check2(5)") << "Check2(5)" << QStringLiteral("OnlyEnts               (Do an entity update from .map to .bsp)                          (Default Off)") << false;
-    QTest::newRow("Check2(6)") << "Check2(6)" << QStringLiteral("WadAutoDetect    (Enable automatic wad detection)                                  (Default On)") << true;
-    QTest::newRow("Check3(0)") << "Check3(0)" << QStringLiteral("LeakOnly         (Run BSP only enough to check for LEAKs)                             (Default Off)") << false;
-    QTest::newRow("Check3(1)") << "Check3(1)" << QStringLiteral("NoOpt             (Skip plane optimization on output)                                             (Default Off)") << false;
-    QTest::newRow("Check3(2)") << "Check3(2)" << QStringLiteral("NoClip             (Don't process the clipping hull (not for final runs))                      (Default Off)") << false;
-    QTest::newRow("Check3(3)") << "Check3(3)" << QStringLiteral("NoFill               (Don't fill outside (will mask LEAKs) (not for final runs))               (Default Off)") << false;
-    QTest::newRow("Check3(4)") << "Check3(4)" << QStringLiteral("NoNullTex       (Disables NULL texture stripping)                                               (Default Off)") << false;
-    QTest::newRow("Check3(5)") << "Check3(5)" << QStringLiteral("NoTJunc         (Don't break edges on t-junctions (not for final runs))                 (Default Off)") << false;
-    QTest::newRow("Check6(0)") << "Check6(0)" << QStringLiteral("Circus                      (Enable 'circus' mode for locating unlit lightmaps)               (Default Off)") << false;
-    QTest::newRow("Check6(1)") << "Check6(1)" << QStringLiteral("CustomShadow       (Enable custom shadows for bounced light)                       (Default Off)") << false;
-    QTest::newRow("Check6(2)") << "Check6(2)" << QStringLiteral("Dump                      (Dumps light patches to a file for hlrad debugging info)       (Default Off)") << false;
-    QTest::newRow("Check6(3)") << "Check6(3)" << QStringLiteral("Incremental             (Use or create an incremental transfer list file)                     (Default Off)") << false;
-    QTest::newRow("Check6(4)") << "Check6(4)" << QStringLiteral("NoDiffuse                (Disables light_environment diffuse hack)                           (Default Off)") << false;
-    QTest::newRow("Check6(5)") << "Check6(5)" << QStringLiteral("NoDynBounce        (Turn off bounces for dyanmic lights)                                  (Default Off)") << false;
-    QTest::newRow("Check6(6)") << "Check6(6)" << QStringLiteral("NoLerp                    (Disable three multi-point interpolation for blending)            (Default Off)") << false;
-    QTest::newRow("Check6(7)") << "Check6(7)" << QStringLiteral("NoMatrix                  (Disable usage of vismatrix entirely)                                    (Default Off)") << false;
-    QTest::newRow("Check6(8)") << "Check6(8)" << QStringLiteral("NoOpaque              (Disable all entities using zhlt_lightflags 2 to block light)      (Default Off)") << false;
-    QTest::newRow("Check6(9)") << "Check6(9)" << QStringLiteral("NoSkyFix                (Disable light_environment being global)                             (Default Off)") << false;
-    QTest::newRow("Check6(10)") << "Check6(10)" << QStringLiteral("NoSpotPoints          (Disables light_spot spherical point sources)                       (Default Off)") << false;
-    QTest::newRow("Check6(11)") << "Check6(11)" << QStringLiteral("RGBTransfers         (Enables RGB Transfers (for custom shadows))                  (Default Off)") << false;
-    QTest::newRow("Check6(12)") << "Check6(12)" << QStringLiteral("Sparse                    (Enable low memory vismatrix algorithm)                              (Default Off)") << false;
-    QTest::newRow("Check6(13)") << "Check6(13)" << QStringLiteral("NoTexScale:          (Do not scale radiosity patches with texture scale)              (Default Off)") << false;
-    QTest::newRow("Check4") << "Check4" << QStringLiteral("Perform Vis") << true;
-    QTest::newRow("Check5") << "Check5" << QStringLiteral("Perform Rad") << true;
-    // clang-format on
-}
-
-void TestForm1Layout::checkBoxes()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    QFETCH(bool, ticked);
     Window w;
-    FIND(box, QCheckBox, w.form, name);
-    QCOMPARE(box->text(), caption);
-    QCOMPARE(box->isChecked(), ticked);
-    QVERIFY(box->isEnabled());
-}
-
-void TestForm1Layout::optionButtons_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("selected");
-    const auto group = [](const char* name, const QStringList& captions, int selected) {
-        for (int i = 0; i < captions.size(); ++i) {
-            const QString element = QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-            QTest::newRow(qPrintable(element)) << element << captions[i] << (i == selected);
-        }
-    };
-    group("Option1", {"Low", "Normal", "High"}, 1);
-    group("Option3", {"Off", "Error", "Warning", "Info", "Fluff", "Spam", "MegaSpam"}, 0);
-    group("Option7", {"Legacy (Default)", "Smallest", "Normalized", "Simple", "Precise"}, 0);
-    group("Option11", {"Fast", "Normal", "Full"}, 1);
-    group("Option13", {"Normal", "Extra"}, 0);
-    group("Option2", {"Automatic", "Custom:"}, 0);
-    group("Option6", {"Off (Default)", "Custom:"}, 0);
-    for (const char* pair : {"Option4", "Option5", "Option8", "Option9", "Option10", "Option12"})
-        group(pair, {"Default", "Custom:"}, 0);
-    for (int pair = 14; pair <= 32; ++pair)
-        group(qPrintable(QStringLiteral("Option%1").arg(pair)), {"Default", "Custom"}, 0);
-}
-
-void TestForm1Layout::optionButtons()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    QFETCH(bool, selected);
-    Window w;
-    FIND(button, QRadioButton, w.form, name);
-    QCOMPARE(button->text(), caption);
-    QCOMPARE(button->isChecked(), selected);
-    QVERIFY(button->isEnabled());
-}
-
-void TestForm1Layout::textBoxes_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("usable"); // enabled and editable, or else disabled and read-only
-    const auto row = [](const QString& name, const QString& text, bool usable) {
-        QTest::newRow(qPrintable(name)) << name << text << usable;
-    };
-    for (const char* name :
-         {"Text1", "Text6", "Text7", "Text8", "Text9", "Text11", "Text12", "Text14", "Text15", "Text37"})
-        row(QLatin1String(name), QString(), true);
-    row("Text5", "-console -dev -game cstrike", true);
-    const QList<std::pair<const char*, const char*>> pairBoxes = {
-        {"Text2", "1"},     {"Text3", "6"},    {"Text4", "4096"},  {"Text10", "95"},  {"Text13", "0.5"},
-        {"Text16", "1024"}, {"Text17", "240"}, {"Text18", "4096"}, {"Text20", "1"},   {"Text19", "64"},
-        {"Text21", "25"},   {"Text22", "2"},   {"Text23", "1"},    {"Text24", "1"},   {"Text25", "0.5"},
-        {"Text26", "255"},  {"Text27", "1.0"}, {"Text28", "32"},   {"Text29", "1.0"}, {"Text30", "50"},
-        {"Text50", "0"}};
-    for (const auto& [name, text] : pairBoxes)
-        row(QLatin1String(name), QLatin1String(text), false);
-    for (int i = 0; i < 3; ++i) {
-        row(QStringLiteral("Text31(%1)").arg(i), "0.0", false);
-        for (int array = 32; array <= 36; ++array)
-            row(QStringLiteral("Text%1(%2)").arg(array).arg(i), "0", false);
+    const CompileSettings start;
+    QCOMPARE(ValuesOf(w.form.settings()), ValuesOf(start));
+    const FormFields& fields = w.form.fields();
+    for (const auto& [field, box] : fields.flags)
+        QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
+    for (const auto& [field, group] : fields.choices) {
+        for (const QAbstractButton* button : group->buttons())
+            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     }
-    row("Text36(3)", "0", false);
+    for (const FormFields::Text& text : fields.texts) {
+        const QString name = text.box->objectName();
+        QVERIFY2(text.box->text() == start.*text.field, qPrintable(name + ": " + text.box->text()));
+        QVERIFY2(text.box->isEnabled() && !text.box->isReadOnly(), qPrintable(name));
+        if (text.picker)
+            QVERIFY2(text.picker->text() == u"..." && text.picker->isEnabled(), qPrintable(name));
+        if (text.editor)
+            QVERIFY2(text.editor->text() == u"E" && text.editor->isEnabled(), qPrintable(name));
+    }
+    for (const FormFields::Pair& pair : fields.pairs) {
+        for (const QLineEdit* box : pair.boxes)
+            QVERIFY2(!box->isEnabled() && box->isReadOnly(), qPrintable(box->objectName()));
+        for (const QAbstractButton* button : pair.buttons)
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    }
+    for (const QAbstractButton* button : {fields.wadList.add, fields.wadList.remove, fields.wadList.clear})
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    for (const auto& [name, caption] :
+         {std::pair{"Command1", "Compile !"}, std::pair{"Command21", "Run Map"}}) {
+        FIND(button, QPushButton, w.form, QLatin1String(name));
+        QCOMPARE(button->text(), QLatin1String(caption));
+        QVERIFY(button->isEnabled());
+    }
 }
 
-void TestForm1Layout::textBoxes()
+// Where a caption says what an option is at start, "(Default On)", "(Default Normal)" or a button's
+// "(Default)", that is the start value of the option's row; no caption says it of anything else.
+void TestForm1Layout::defaultsAgreeWithStartValues()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(bool, usable);
     Window w;
-    FIND(box, QLineEdit, w.form, name);
-    QCOMPARE(box->text(), text);
-    QCOMPARE(box->isEnabled(), usable);
-    QCOMPARE(box->isReadOnly(), !usable);
-}
-
-void TestForm1Layout::buttons_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("enabled");
-    const auto row = [](const char* name, const char* caption, bool enabled) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << enabled;
+    const FormFields& fields = w.form.fields();
+    const CompileSettings start;
+    static const QRegularExpression said(QStringLiteral("\\(Default(?: ([^)]+))?\\)"));
+    QSet<const QWidget*> agreed;
+    const auto saidBy = [&agreed](const QWidget* control) {
+        const QRegularExpressionMatch match = said.match(control->property("text").toString());
+        if (match.hasMatch())
+            agreed << control;
+        return match.hasMatch() ? std::optional<QString>(match.captured(1)) : std::nullopt;
     };
-    row("Command1", "Compile !", true);
-    row("Command21", "Run Map", true);
-    for (const char* name : {"Command2", "Command3", "Command4", "Command5", "Command6", "Command15",
-                             "Command16", "Command17", "Command56"})
-        row(name, "...", true);
-    for (const char* name : {"Command26", "Command23", "Command24", "Command55"})
-        row(name, "E", true);
-    row("Command18", "Add", true);
-    row("Command19", "Remove", true);
-    row("Command20", "Clear", true);
-    // The stepper pairs, "-" first.
-    for (const char* name : {"Command7", "Command9", "Command11", "Command13", "Command31", "Command33",
-                             "Command28", "Command29", "Command35", "Command38", "Command40", "Command41",
-                             "Command43", "Command45", "Command47"})
-        row(name, "-", false);
-    for (const char* name : {"Command8", "Command10", "Command12", "Command14", "Command30", "Command32",
-                             "Command27", "Command25", "Command34", "Command36", "Command39", "Command42",
-                             "Command44", "Command46", "Command48"})
-        row(name, "+", false);
-    for (const char* name :
-         {"Command37", "Command49", "Command50", "Command51", "Command52", "Command53", "Command54"})
-        row(name, "", false);
+    for (const auto& [tab, table] : TablesByTab(w.form)) {
+        for (const ToolSwitch& row : *table) {
+            const RowControl found = ControlOf(fields, row);
+            QVERIFY(found.control);
+            std::visit(Visit{
+                           [&](const FlagSwitch& r) {
+                               const std::optional<QString> value = saidBy(found.control);
+                               QVERIFY2(value, qPrintable(found.caption() + ": says no default"));
+                               QCOMPARE(*value, r.start ? QStringLiteral("On") : QStringLiteral("Off"));
+                           },
+                           [&](const ChoiceSwitch& r) {
+                               const QList<QAbstractButton*> buttons = found.group->buttons();
+                               for (qsizetype i = 0; i < buttons.size(); ++i) {
+                                   if (saidBy(buttons[i]))
+                                       QVERIFY2(i == r.start, qPrintable(buttons[i]->text()));
+                               }
+                               for (const QLabel* label : found.captions) {
+                                   if (const std::optional<QString> value = saidBy(label))
+                                       QCOMPARE(*value, QLatin1String(r.names.value(r.start)));
+                               }
+                           },
+                           [&](const ValueSwitch& r) {
+                               for (const QAbstractButton* button : found.group->buttons()) {
+                                   if (saidBy(button))
+                                       QVERIFY2(button != found.control && !(start.*r.field).custom,
+                                                qPrintable(button->text()));
+                               }
+                           },
+                           [](const auto&) {},
+                       },
+                       row);
+        }
+    }
+    for (const QWidget* control : w.form.findChildren<QWidget*>()) {
+        const bool says = said.match(control->property("text").toString()).hasMatch();
+        QVERIFY2(!says || agreed.contains(control),
+                 qPrintable(control->objectName() + " says a default of no option's row"));
+    }
 }
 
-void TestForm1Layout::buttons()
+// Every row of the switch tables has its control on the tab that its preset key names, captioned with
+// the row's name, and the key is one that the presets read and write.
+void TestForm1Layout::everyOptionRowHasAControlAndAPresetKey()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, caption);
-    QFETCH(bool, enabled);
     Window w;
-    FIND(button, QPushButton, w.form, name);
-    QCOMPARE(button->text(), caption);
-    QCOMPARE(button->isEnabled(), enabled);
+    QStringList keys;
+    for (const auto& [key, value] : ValuesOf(CompileSettings{}))
+        keys << key;
+    for (const auto& [tab, table] : TablesByTab(w.form)) {
+        for (const ToolSwitch& row : *table) {
+            const QString name = QLatin1String(std::visit([](const auto& r) { return r.name; }, row));
+            const QString key = tab + QLatin1Char('.') + name;
+            QVERIFY2(keys.contains(key) && IsOptionKey(key), qPrintable(key));
+            const RowControl found = ControlOf(w.form.fields(), row);
+            QVERIFY2(found.control, qPrintable(key + ": no control"));
+            QCOMPARE(TabTitle(w.form, found.control), tab);
+            const QString caption = found.caption();
+            QVERIFY2(CaptionParts(caption).value(0).remove(QLatin1Char(' ')).startsWith(name),
+                     qPrintable(key + " is captioned \"" + caption + "\""));
+            // A choice's values in a preset are the captions of its buttons, as they start.
+            if (const auto* choice = std::get_if<ChoiceSwitch>(&row)) {
+                const QList<QAbstractButton*> buttons = found.group->buttons();
+                QCOMPARE(buttons.size(), choice->names.size());
+                for (qsizetype i = 0; i < buttons.size(); ++i)
+                    QVERIFY2(buttons[i]->text().startsWith(QLatin1String(choice->names[i])),
+                             qPrintable(key + ": " + buttons[i]->text()));
+            }
+        }
+    }
 }
 
-void TestForm1Layout::labels_data()
+// A pair's unit stands right of its row, a path's caption left of its box, each on its line.
+void TestForm1Layout::unitsAndPathCaptionsOnTheirLines()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("text");
-    // clang-format off
-    QTest::newRow("Priority Level name") << "General" << QStringLiteral("Priority Level:");
-    QTest::newRow("Priority Level description") << "General" << QStringLiteral(" (Run program an altered priority level)            (Default Normal)");
-    QTest::newRow("Developer Msg name") << "General" << QStringLiteral("Developer Msg:");
-    QTest::newRow("Developer Msg description") << "General" << QStringLiteral("(Compile with developer message)             (Default Off)");
-    QTest::newRow("Threads name") << "General" << QStringLiteral("Threads:");
-    QTest::newRow("Threads description") << "General" << QStringLiteral("(Manually specify the number of threads to run)");
-    QTest::newRow("LightData name") << "General" << QStringLiteral("LightData:");
-    QTest::newRow("LightData description") << "General" << QStringLiteral("(Set custom lightdata maximum (Mb))");
-    QTest::newRow("TexData name") << "General" << QStringLiteral("TexData:");
-    QTest::newRow("TexData description") << "General" << QStringLiteral("(Alter maximum texture memory limit (in Kb))");
-    QTest::newRow("BrushUnion") << "CSG" << QStringLiteral("BrushUnion:                (Threshold to warn about overlapping brushes (in %))");
-    QTest::newRow("ClipType") << "CSG" << QStringLiteral("ClipType:                    (Select the clip hull generation method)");
-    QTest::newRow("Tiny") << "CSG" << QStringLiteral("Tiny:                          (Minimum brush face surface area before it is discarded (in Square Units))");
-    QTest::newRow("HullFile") << "CSG" << QStringLiteral("HullFile:                      (Load a custom hullfile)");
-    QTest::newRow("NullFile") << "CSG" << QStringLiteral("NullFile:                      (Specify a file containing a list of entities to retexture with the NULL texture)");
-    QTest::newRow("WadCfgFile") << "CSG" << QStringLiteral("WadCfgFile:              (Manually specifies the path to the wad.cfg file)");
-    QTest::newRow("WadConfig") << "CSG" << QStringLiteral("WadConfig:              (Use a custom wad configuration in the wad.cfg custom wad configuration file)");
-    QTest::newRow("WadInclude") << "CSG" << QStringLiteral("WadInclude       (Place textures used from wad specified into bsp)");
-    QTest::newRow("MaxNodeSize") << "BSP" << QStringLiteral("MaxNodeSize:       (Sets the maximum portal node size)");
-    QTest::newRow("SubDivide") << "BSP" << QStringLiteral("SubDivide:             (Sets the face subdivide size)");
-    QTest::newRow("Compiling Level") << "VIS" << QStringLiteral("Compiling Level:     (Fast and Normal For Testing Purposes, Full For Final Releases)");
-    QTest::newRow("MaxDistance") << "VIS" << QStringLiteral("MaxDistance:         (Set the maximum visibility distance (in units))");
-    QTest::newRow("Compiling Quality") << "RAD/Page 1" << QStringLiteral("Compiling Quality:     (Normal For Testing Purposes, Extra For Final Releases)");
-    QTest::newRow("Bounce") << "RAD/Page 1" << QStringLiteral("Bounce:                       (Set number of radiosity bounces)");
-    QTest::newRow("Chop") << "RAD/Page 1" << QStringLiteral("Chop:                           (Set radiosity patch size for normal textures)");
-    QTest::newRow("DLight") << "RAD/Page 1" << QStringLiteral("DLight:      (Set direct lighting threshold)");
-    QTest::newRow("DScale") << "RAD/Page 1" << QStringLiteral("DScale:     (Set direct lighting scale)");
-    QTest::newRow("Fade") << "RAD/Page 1" << QStringLiteral("Fade:         (Set global fade (larger values = shorter lights))");
-    QTest::newRow("FallOff") << "RAD/Page 1" << QStringLiteral("FallOff:       (Set global falloff mode (1 = inv linear, 2 = inv square))");
-    QTest::newRow("Gamma") << "RAD/Page 1" << QStringLiteral("Gamma:     (Set global gamma value)");
-    QTest::newRow("MaxLight") << "RAD/Page 1" << QStringLiteral("MaxLight:   (Set maximum light intensity value)");
-    QTest::newRow("Scale") << "RAD/Page 1" << QStringLiteral("Scale:        (Set global light scaling value)");
-    QTest::newRow("TexChop") << "RAD/Page 1" << QStringLiteral("TexChop:   (Set radiosity patch size for texture light faces)");
-    QTest::newRow("Sky") << "RAD/Page 1" << QStringLiteral("Sky:           (Set radiosity patch size for texture light faces)");
-    QTest::newRow("Smooth") << "RAD/Page 1" << QStringLiteral("Smooth:     (Set smoothing threshold for blending (in degrees))");
-    QTest::newRow("Ambient") << "RAD/Page 2" << QStringLiteral("Ambient:               (Set ambient world light (0.0 to 1.0, r g b))");
-    QTest::newRow("ColourGamma") << "RAD/Page 2" << QStringLiteral("ColourGamma:      (Sets different gamma values for r, g, b)");
-    QTest::newRow("ColourJitter") << "RAD/Page 2" << QStringLiteral("ColourJitter:          (Adds noise, independent colours, for dithering r,g,b)");
-    QTest::newRow("ColourScale") << "RAD/Page 2" << QStringLiteral("ColourScale:        (Sets different lightscale values for r, g ,b)");
-    QTest::newRow("Jitter") << "RAD/Page 2" << QStringLiteral("Jitter:                   (Adds noise, monochromatic, for dithering (r,g,b))");
-    QTest::newRow("SoftLight") << "RAD/Page 2" << QStringLiteral("SoftLight:            (Scaling values for backwards-light hack (r,g,b,d))");
-    QTest::newRow("Coring") << "RAD/Page 2" << QStringLiteral("Coring:                (Set lighting threshold before blackness)");
-    QTest::newRow("Lights") << "RAD/Page 2" << QStringLiteral("Lights:                (Manually specify a lights.rad file to use)");
-    QTest::newRow("Source File:") << "General" << QStringLiteral("Source File:");
-    QTest::newRow("Mb") << "General" << QStringLiteral("Mb");
-    QTest::newRow("Kb") << "General" << QStringLiteral("Kb");
-    QTest::newRow("%") << "CSG" << QStringLiteral("%");
-    QTest::newRow("Name:") << "CSG" << QStringLiteral("Name:");
-    QTest::newRow("degree sign") << "RAD/Page 1" << QStringLiteral("\u00B0");
-    QTest::newRow("Map Files:") << "Paths" << QStringLiteral("Map Files:");
-    QTest::newRow("Wad Files:") << "Paths" << QStringLiteral("Wad Files:");
-    QTest::newRow("Place Compiled Maps In:") << "Paths" << QStringLiteral("Place Compiled Maps In:");
-    QTest::newRow("Game Executable (hl.exe)") << "Paths" << QStringLiteral("Game Executable (hl.exe)");
-    QTest::newRow("Execute Extra Parameters:") << "Paths" << QStringLiteral("Execute Extra Parameters:");
-    // clang-format on
-}
-
-void TestForm1Layout::labels()
-{
-    QFETCH(QString, page);
-    QFETCH(QString, text);
     Window w;
-    QWidget* holder = Page(w.form, page);
-    QVERIFY2(holder, qPrintable(QStringLiteral("no page %1").arg(page)));
-    QCOMPARE(LabelsWithText(holder, text).size(), 1);
+    const auto onLine = [](const QWidget* a, const QWidget* b) {
+        return a->parentWidget() == b->parentWidget() &&
+               qAbs(a->geometry().center().y() - b->geometry().center().y()) <= 3;
+    };
+    const auto labelsOf = [](const QWidget* beside, const QString& text) {
+        QList<const QLabel*> found;
+        for (const QLabel* label :
+             beside->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label->text() == text)
+                found << label;
+        }
+        return found;
+    };
+    int units = 0;
+    for (const FormFields::Pair& pair : w.form.fields().pairs) {
+        if (!pair.entry->unit)
+            continue;
+        ++units;
+        const QWidget* last =
+            pair.buttons.isEmpty() ? static_cast<QWidget*>(pair.boxes.constLast()) : pair.buttons.constLast();
+        const QList<const QLabel*> found = labelsOf(last, QString::fromUtf8(pair.entry->unit));
+        QVERIFY2(found.size() == 1 && onLine(found.constFirst(), last) &&
+                     found.constFirst()->x() > last->geometry().right(),
+                 pair.entry->unit);
+    }
+    QVERIFY(units > 0);
+    for (const PathLine& line : PathLines()) {
+        const QLineEdit* box = w.form.fields().box(line.field);
+        const QList<const QLabel*> found = labelsOf(box, QString::fromUtf8(line.caption));
+        QVERIFY2(found.size() == 1 && onLine(found.constFirst(), box) &&
+                     found.constFirst()->geometry().right() < box->x(),
+                 line.caption);
+    }
 }
 
 void TestForm1Layout::tabsAndFrames()
@@ -634,79 +635,6 @@ void TestForm1Layout::chosenSizeIsTheLargestThatFits()
     const QStringList faults = LayoutFaults(*MakeTabs(larger, fields));
     QVERIFY(!faults.isEmpty());
     qInfo("%s at %d px", qPrintable(faults.constFirst()), size + 1);
-}
-
-void TestForm1Layout::fitsWithEachFace_data()
-{
-    QTest::addColumn<QString>("face");
-    QTest::addColumn<QString>("pattern"); // of fontconfig, or the files in a folder it does not list
-    QTest::addColumn<QString>("package");
-    QTest::newRow("DejaVu Sans") << "DejaVu Sans"
-                                 << "DejaVu Sans:width=100"
-                                 << "fonts-dejavu-core";
-    QTest::newRow("DejaVu Sans Condensed") << "DejaVu Sans Condensed"
-                                           << "DejaVu Sans Condensed"
-                                           << "fonts-dejavu-extra";
-    QTest::newRow("Liberation Sans") << "Liberation Sans"
-                                     << "Liberation Sans:width=100"
-                                     << "fonts-liberation2";
-    QTest::newRow("Noto Sans") << "Noto Sans"
-                               << "Noto Sans:width=100"
-                               << "fonts-noto-core";
-    QTest::newRow("Wine's Tahoma") << "Tahoma"
-                                   << "/usr/share/wine/fonts/tahoma*.ttf"
-                                   << "fonts-wine";
-}
-
-// With each of the faces common on Linux desktops as the only one installed, the window chooses its
-// face and size and every page passes the check: run again in a process of its own for each face,
-// with a private fontconfig that lists only that face's files and keeps the system's rules.
-void TestForm1Layout::fitsWithEachFace()
-{
-#ifdef Q_OS_WIN
-    QSKIP("fontconfig decides which faces are on offer only on Linux");
-#else
-    QFETCH(QString, face);
-    QFETCH(QString, pattern);
-    QFETCH(QString, package);
-    const QStringList files = FaceFiles(pattern);
-    if (files.isEmpty())
-        QSKIP(qPrintable(
-            QStringLiteral("%1 is not installed (bash scripts/deps --test installs %2)").arg(face, package)));
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QDir folder(dir.path());
-    QVERIFY(folder.mkdir(QStringLiteral("faces")));
-    for (const QString& file : files)
-        QVERIFY(QFile::link(file, folder.filePath(QStringLiteral("faces/") + QFileInfo(file).fileName())));
-    const QString config = folder.filePath(QStringLiteral("fonts.conf"));
-    {
-        QFile out(config);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                 "<fontconfig><dir>%1</dir><cachedir>%2</cachedir>"
-                                 "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include></fontconfig>\n")
-                      .arg(folder.filePath(QStringLiteral("faces")), folder.filePath(QStringLiteral("cache")))
-                      .toUtf8());
-    }
-
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
-    environment.insert(QLatin1String(kFaceVariable), face);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("controlsFitAndDoNotOverlap"),
-                                                        QStringLiteral("chosenSizeIsTheLargestThatFits")});
-    QVERIFY(run.waitForFinished(180000));
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(output));
-    static const QRegularExpression chosen(QStringLiteral("QINFO  : \\S+ (.* at \\d+ px)"));
-    for (auto match = chosen.globalMatch(output); match.hasNext();)
-        qInfo("%s", qPrintable(match.next().captured(1)));
-#endif
 }
 
 void TestForm1Layout::captionColumns_data()

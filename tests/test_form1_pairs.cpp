@@ -38,42 +38,22 @@ private slots:
 
 namespace {
 
-// The 27 pairs: group, boxes, buttons ("-" first) and kind.
+// The pairs of the window's table, each moved by each method: its group, its boxes, its buttons ("-"
+// first) and whether its box takes typing, which one whose value no button changes must.
 void PairRows(const QStringList& methods)
 {
-    const auto row = [&](const char* group, const QStringList& boxes, const QStringList& buttons,
-                         const char* kind) {
-        for (const QString& method : methods)
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(group), method)))
-                << QString::fromLatin1(group) << boxes << buttons << QString::fromLatin1(kind) << method;
+    const auto names = [](const QList<const char*>& list) {
+        QStringList all;
+        for (const char* name : list)
+            all << QLatin1String(name);
+        return all;
     };
-    row("Option2", {"Text2"}, {"Command7", "Command8"}, "stepped");
-    row("Option4", {"Text3"}, {"Command9", "Command10"}, "stepped");
-    row("Option5", {"Text4"}, {"Command11", "Command12"}, "stepped");
-    row("Option6", {"Text10"}, {"Command13", "Command14"}, "stepped");
-    row("Option8", {"Text13"}, {}, "typed");
-    row("Option9", {"Text16"}, {"Command31", "Command30"}, "stepped");
-    row("Option10", {"Text17"}, {"Command33", "Command32"}, "stepped");
-    row("Option12", {"Text18"}, {}, "typed");
-    row("Option14", {"Text20"}, {"Command28", "Command27"}, "typed and stepped");
-    row("Option15", {"Text19"}, {"Command29", "Command25"}, "typed and stepped");
-    row("Option17", {"Text21"}, {}, "typed");
-    row("Option18", {"Text22"}, {"Command35", "Command34"}, "stepped");
-    row("Option19", {"Text23"}, {}, "typed");
-    row("Option20", {"Text24"}, {"Command37"}, "toggled");
-    row("Option16", {"Text25"}, {"Command38", "Command36"}, "stepped");
-    row("Option21", {"Text26"}, {"Command40", "Command39"}, "typed and stepped");
-    row("Option22", {"Text27"}, {"Command41", "Command42"}, "stepped");
-    row("Option23", {"Text28"}, {"Command43", "Command44"}, "typed and stepped");
-    row("Option24", {"Text29"}, {"Command45", "Command46"}, "stepped");
-    row("Option25", {"Text30"}, {"Command47", "Command48"}, "typed and stepped");
-    row("Option26", {"Text31(0)", "Text31(1)", "Text31(2)"}, {"Command49"}, "colour row");
-    row("Option27", {"Text32(0)", "Text32(1)", "Text32(2)"}, {"Command50"}, "colour row");
-    row("Option28", {"Text33(0)", "Text33(1)", "Text33(2)"}, {"Command51"}, "colour row");
-    row("Option29", {"Text34(0)", "Text34(1)", "Text34(2)"}, {"Command52"}, "colour row");
-    row("Option30", {"Text35(0)", "Text35(1)", "Text35(2)"}, {"Command53"}, "colour row");
-    row("Option31", {"Text36(0)", "Text36(1)", "Text36(2)", "Text36(3)"}, {"Command54"}, "colour row");
-    row("Option32", {"Text50"}, {}, "typed");
+    for (const CustomPair& pair : CustomPairs()) {
+        for (const QString& method : methods)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(pair.group), method)))
+                << QString::fromLatin1(pair.group) << names(pair.boxes) << names(pair.buttons)
+                << (pair.buttons.isEmpty() || pair.alsoTyped) << method;
+    }
 }
 
 // Moves a pair's selection as a user does: a click on the button, or the arrow keys from the other one.
@@ -98,7 +78,7 @@ void TestForm1Pairs::pairStates_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QStringList>("buttons");
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("typed");
     QTest::addColumn<QString>("method");
     PairRows({"mouse", "arrow keys", "space"});
 }
@@ -108,7 +88,7 @@ void TestForm1Pairs::pairStates()
     QFETCH(QString, group);
     QFETCH(QStringList, boxes);
     QFETCH(QStringList, buttons);
-    QFETCH(QString, kind);
+    QFETCH(bool, typed);
     QFETCH(QString, method);
     Window w;
     ShowWindow(w.form);
@@ -135,7 +115,6 @@ void TestForm1Pairs::pairStates()
         FIND(box, QLineEdit, w.form, name);
         texts << box->text();
     }
-    const bool typed = kind == QLatin1String("typed") || kind == QLatin1String("typed and stepped");
     const auto expectState = [&](bool isCustom) {
         QCOMPARE(custom->isChecked(), isCustom);
         QCOMPARE(standard->isChecked(), !isCustom);
@@ -274,19 +253,48 @@ void TestForm1Pairs::performVisLeavesVisUsable()
     QCOMPARE(ComposeToolLines(w.form.settings()).RadLine, QString());
 }
 
-// A custom value of the switch tables is shown by exactly one pair, with a box for each of its start texts;
-// a pair shows a value that some tool line writes.
+// A custom value of the switch tables is shown by exactly one pair, with a box for each of its start texts
+// holding it; a stepped value has its "-" and "+" right of its box on its row (a toggled one its one
+// button), a colour row the button of its dialog, a typed value none. A pair shows a value that some tool
+// line writes.
 void TestForm1Pairs::everyValueHasItsPair()
 {
+    Window w;
     QList<CustomValue CompileSettings::*> values;
-    const auto collect = [&values](const QList<ToolSwitch>& table) {
+    const auto collect = [&](const QList<ToolSwitch>& table) {
         for (const ToolSwitch& row : table) {
-            if (const auto* value = std::get_if<ValueSwitch>(&row)) {
-                values << value->field;
-                const CustomPair* pair = FindCustomPair(value->field);
-                QVERIFY2(pair, value->option);
-                QCOMPARE(pair->boxes.size(), value->start.size());
+            const auto* value = std::get_if<ValueSwitch>(&row);
+            if (!value)
+                continue;
+            values << value->field;
+            QVERIFY2(FindCustomPair(value->field), value->option);
+            const FormFields::Pair* pair = nullptr;
+            for (const FormFields::Pair& made : w.form.fields().pairs) {
+                if (made.field == value->field)
+                    pair = &made;
             }
+            QVERIFY2(pair, value->option);
+            QStringList starts;
+            for (const char* text : value->start)
+                starts << QLatin1String(text);
+            QStringList texts;
+            for (const QLineEdit* box : pair->boxes)
+                texts << box->text();
+            QVERIFY2(texts == starts, value->option);
+
+            QStringList captions;
+            for (const QAbstractButton* button : pair->buttons) {
+                captions << button->text();
+                const QRect left = RectIn(pair->boxes.constLast(), &w.form);
+                const QRect right = RectIn(button, &w.form);
+                QVERIFY2(left.right() < right.left() && qAbs(left.center().y() - right.center().y()) <= 2,
+                         value->option);
+            }
+            const QStringList expected = !value->step && starts.size() > 1 ? QStringList{""}
+                                         : !value->step                    ? QStringList{}
+                                         : value->step->toggle             ? QStringList{""}
+                                                                           : QStringList{"-", "+"};
+            QVERIFY2(captions == expected, value->option);
         }
     };
     collect(CommonSwitchTable());

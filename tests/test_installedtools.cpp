@@ -4,10 +4,18 @@
 #include "installedtools.h"
 #include "testsupport.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
 
 using namespace vbc;
 using vbc::test::Fixture;
@@ -38,6 +46,37 @@ ToolAnswerReader read(const QString& output, const QString& tool)
 
 const QStringList kChecked{"-extra", "-bounce", "-nodiffuse", "-dscale", "-softlight", "-sparse"};
 
+// Whether the process of that id has ended; one that ended and waits to be reaped has.
+bool Ended(qint64 id)
+{
+#ifdef Q_OS_WIN
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(id));
+    if (!process)
+        return true;
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+#else
+    if (kill(pid_t(id), 0) != 0 && errno == ESRCH)
+        return true;
+    const QByteArray status = vbc::test::readAll(QStringLiteral("/proc/%1/stat").arg(id));
+    return status.mid(status.lastIndexOf(')') + 2, 1) == "Z";
+#endif
+}
+
+// Ends a process that the test started, which it has just seen running.
+void End(qint64 id)
+{
+#ifdef Q_OS_WIN
+    if (const HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, DWORD(id))) {
+        TerminateProcess(process, 1);
+        CloseHandle(process);
+    }
+#else
+    kill(pid_t(id), SIGKILL);
+#endif
+}
+
 } // namespace
 
 class TestInstalledTools : public QObject
@@ -52,6 +91,8 @@ private slots:
     void answers_data();
     void answers();
     void replacedToolIsAskedAgain();
+    void startedProcessesEnd_data();
+    void startedProcessesEnd();
 };
 
 void TestInstalledTools::parseUsage_data()
@@ -238,29 +279,20 @@ void TestInstalledTools::answers()
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(f.path("bin")) + QDir::listSeparator().toLatin1() + path);
 
-    InstalledTools tools(f.services.programFolder);
-    // Each start of a tool; a loaded machine can take a second for one, and Wine more.
 #ifdef Q_OS_WIN
     // Wine's pipes carry a flood at a pace of their own, from seconds to half a minute for its first MB,
     // and under load not even the usage before it within the limit: the row runs on Linux.
     if (rad == u"floods")
         QSKIP("Wine's pipes deliver a flood at a pace of their own; this row runs on Linux");
-    constexpr int kLimit = 5000;
-    constexpr int kSlack = 8000;
-#else
-    constexpr int kLimit = 2000;
-    constexpr int kSlack = 4000;
 #endif
-    tools.setTimeLimit(kLimit);
-    QElapsedTimer clock;
-    clock.start();
+    InstalledTools tools(f.services.programFolder);
+    // Each start of a tool; a loaded machine can take a second or two for one, and Wine more.
+    tools.setTimeLimit(5000);
     tools.ask();
-    QTRY_VERIFY_WITH_TIMEOUT(!tools.asking(), 2 * (kLimit + kSlack));
+    // A stand-in that hangs, waits or trickles does so for a minute: an asker that waited for it rather
+    // than stop it at its limit would still be asking then, however slow the machine.
+    QTRY_VERIFY2_WITH_TIMEOUT(!tools.asking(), "a tool that hangs held the asking up past its limit", 45000);
     qputenv("PATH", path);
-    QVERIFY2(
-        clock.elapsed() < kLimit + kSlack,
-        qPrintable(
-            QStringLiteral("a tool that hangs holds nothing up past its limit: %1 ms").arg(clock.elapsed())));
 
     QCOMPARE(int(tools.answer(Tool::Rad).state), state);
     for (const QString& option : kChecked)
@@ -317,7 +349,7 @@ void TestInstalledTools::replacedToolIsAskedAgain()
     InstalledTools tools(f.services.programFolder);
     QSignalSpy answered(&tools, &InstalledTools::answered);
     tools.ask();
-    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 4, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 4, 60000);
     QVERIFY(tools.accepts(Tool::Rad, QStringLiteral("-softlight")));
     QVERIFY(tools.accepts(Tool::Rad, QStringLiteral("-sparse")));
     const QByteArray asked = vbc::test::readAll(record);
@@ -330,7 +362,7 @@ void TestInstalledTools::replacedToolIsAskedAgain()
     makeExecutable(f.writeFile("hlrad.exe", standIn(Tool::Rad, {"-softlight"}, {"-softlight"}).program()));
     answered.clear();
     tools.ask();
-    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 60000);
     QCOMPARE(answered.first().first().value<Tool>(), Tool::Rad);
     QVERIFY(!tools.accepts(Tool::Rad, QStringLiteral("-softlight")));
     QVERIFY(tools.accepts(Tool::Rad, QStringLiteral("-sparse")));
@@ -339,6 +371,69 @@ void TestInstalledTools::replacedToolIsAskedAgain()
     tools.ask();
     QCOMPARE(tools.answer(Tool::Rad).state, InstalledTools::State::NotFound);
     QVERIFY(tools.accepts(Tool::Rad, QStringLiteral("-softlight")));
+}
+
+void TestInstalledTools::startedProcessesEnd_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("starts"); // of hlrad, each leaving a child
+    QTest::newRow("the usage read, the tool having ended") << "ended" << 1;
+    QTest::newRow("a switch tried") << "tried" << 2;
+    QTest::newRow("a tool stopped at its limit") << "hangs" << 1;
+    QTest::newRow("the window closed while the tool is asked") << "closed" << 1;
+}
+
+// Whenever an asking ends, the children a tool started end too, even those that let go of it and would
+// run on after it.
+void TestInstalledTools::startedProcessesEnd()
+{
+    QFETCH(QString, when);
+    QFETCH(int, starts);
+    Fixture f;
+    const QString children = f.path("children");
+    for (Tool tool : kTools) {
+        ToolStandIn made =
+            standIn(tool, tool == Tool::Rad && when == u"tried" ? QStringList{"-dscale"} : QStringList{});
+        if (tool == Tool::Rad) {
+            made.detaches = children;
+            made.hangsOn = when == u"hangs" ? QStringLiteral("*") : QString();
+            made.waits = when == u"closed";
+        }
+        makeExecutable(f.writeFile(made.fileName(), made.program()));
+    }
+
+    auto tools = std::make_unique<InstalledTools>(f.services.programFolder);
+    tools->setTimeLimit(when == u"closed" ? 60000 : 5000);
+    tools->ask();
+    QTRY_COMPARE_WITH_TIMEOUT(vbc::test::readAll(children).count('\n'), starts, 45000);
+    if (when == u"closed")
+        tools.reset();
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!tools->asking(), 45000);
+
+    // Where the test fails, what is left is its own to end.
+    struct Left
+    {
+        QList<qint64> ids;
+        ~Left()
+        {
+            for (qint64 id : std::as_const(ids)) {
+                if (!Ended(id))
+                    End(id);
+            }
+        }
+    } left;
+    for (const QByteArray& line : vbc::test::readAll(children).split('\n')) {
+        if (!line.isEmpty())
+            left.ids << line.toLongLong();
+    }
+    QCOMPARE(left.ids.size(), starts);
+    QVERIFY(!left.ids.contains(0));
+    const auto allEnded = [&left] {
+        left.ids.removeIf(Ended);
+        return left.ids.isEmpty();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(allEnded(), "a child of a tool ran on after its asking ended", 30000);
 }
 
 QTEST_GUILESS_MAIN(TestInstalledTools)

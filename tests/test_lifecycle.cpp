@@ -210,7 +210,8 @@ private slots:
         QVERIFY(credits);
         QSignalSpy ended(credits, &Form6::endRequested);
 
-        QVERIFY(ended.wait(6000));
+        // Not before the tick; after it, as late as a busy machine makes it.
+        QVERIFY(ended.wait(60000));
         QVERIFY2(clock.elapsed() >= 4900, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(m_ends, 1);
         FIND(timer, QTimer, *credits, "Timer1");

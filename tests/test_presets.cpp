@@ -178,6 +178,11 @@ private slots:
     void wadListReplacedWhole_data();
     void wadListReplacedWhole();
     void unreadLinesSurviveSave();
+    void unreadLinesKeepTheirBytes();
+    void nameAgain_data();
+    void nameAgain();
+    void firstLines_data();
+    void firstLines();
     void putAndRemove();
     void builtInPresets();
     void nameProblems_data();
@@ -400,11 +405,21 @@ void TestPresets::reading_data()
         << QStringList{
                "presets.ini, line 1: [Final]", "presets.ini, line 3: [ start VALUES ]",
                "presets.ini, line 4: []", "presets.ini, line 5: [  ]",
-               "presets.ini, line 6: [a\u2028] is not loaded: a preset's name must stand on one line"};
+               "presets.ini, line 6: [a ] is not loaded: a preset's name must stand on one line"};
     QTest::newRow("a name again") << QByteArray(
                                          "[x]\r\nGeneral.Chart = On\r\n[y]\r\n[x]\r\nGeneral.Chart = Off\r\n")
-                                  << QStringList{"", "x", "y"} << PresetValues{}
-                                  << QStringList{"presets.ini, line 4: [x]"};
+                                  << QStringList{"x", "y"} << PresetValues{}
+                                  << QStringList{"presets.ini, line 4: [x] is not loaded: an earlier preset"};
+    QTest::newRow("a name again, with blanks around it")
+        << QByteArray("[x]\r\n[ x ]\r\nGeneral.Chart = Off\r\n[y]\r\nGeneral.Chart = On\r\n")
+        << QStringList{"x", "y"} << PresetValues{{"General.Chart", "On"}}
+        << QStringList{"presets.ini, line 2: [ x ] is not loaded: an earlier preset"};
+    QTest::newRow("a name that looks like a built-in's")
+        << QByteArray("[Final\xE2\x80\x8B]\r\nGeneral.Chart = On\r\n[\xE2\x80\x8E"
+                      "x]\r\n[x]\r\n")
+        << QStringList{"", "x"} << PresetValues{}
+        << QStringList{"presets.ini, line 1: [Final\u200B] is not loaded: a preset's name holds U+200B",
+                       "presets.ini, line 3: [\u200Ex] is not loaded: a preset's name holds U+200E"};
     QTest::newRow("empty file") << QByteArray() << QStringList{} << PresetValues{} << QStringList{};
     QTest::newRow("bytes that are no UTF-8")
         << QByteArray("[\xE9t\xE9]\r\nCSG.WadConfig = \xFF\r\n")
@@ -632,8 +647,8 @@ void TestPresets::unreadLinesSurviveSave()
     QCOMPARE(again.problems.size(), file.problems.size());
     fast = find(again, QStringLiteral("Fast"));
     QVERIFY(fast);
-    QCOMPARE(fast->unknownLines,
-             QStringList({"RAD.Future = \" new \"", "# about Fast", "not a key line", "RAD.Bounce.9 = 2"}));
+    QCOMPARE(fast->unknownLines, QByteArrayList({"RAD.Future = \" new \"", "# about Fast", "not a key line",
+                                                 "RAD.Bounce.9 = 2"}));
     CompileSettings applied;
     QCOMPARE(ApplyValues(fast->values, applied).size(), 2);
     QVERIFY(applied.Verbose);
@@ -649,6 +664,113 @@ void TestPresets::unreadLinesSurviveSave()
     QCOMPARE(readAll(presetsPath(f)), after);
 }
 
+// Lines of a newer version, or of the user's, go back into the file as they came, bytes that are no
+// UTF-8 too.
+void TestPresets::unreadLinesKeepTheirBytes()
+{
+    Fixture f;
+    const QByteArray head = "; caf\xE9 \xFF\xFE";
+    const QByteArrayList lines{"RAD.Future = \xE9t\xE9", "# \xC3\xA9t\xC3\xA9 and \xE9t\xE9", "\x80 no key"};
+    QByteArray bytes = head + "\r\n[Mine]\r\nGeneral.Chart = On\r\n";
+    for (const QByteArray& line : lines)
+        bytes += line + "\r\n";
+    f.writeFile(QString::fromLatin1(kPresetsFileName), bytes);
+    PresetsFile file = LoadPresets(f.services.programFolder);
+    const Preset* mine = find(file, QStringLiteral("Mine"));
+    QVERIFY(mine);
+    QCOMPARE(mine->unknownLines, lines);
+
+    PutPreset(file.presets, QStringLiteral("Mine"), {{"General.Verbose", "On"}});
+    QVERIFY(save(f, file.presets));
+    QByteArray expected = "\r\n" + head + "\r\n\r\n[Mine]\r\nGeneral.Verbose = On\r\n";
+    for (const QByteArray& line : lines)
+        expected += line + "\r\n";
+    const QByteArray written = readAll(presetsPath(f));
+    QVERIFY2(written.endsWith(expected), written.constData());
+}
+
+void TestPresets::nameAgain_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("again"); // the sections of the name after the first
+    const QByteArray first = "[x]\r\nGeneral.Chart = On\r\n";
+    const QByteArray second = "[x]\r\nGeneral.Chart = Off\r\nRAD.Future = 1\r\n";
+    QTest::newRow("after another preset") << first + "[y]\r\nGeneral.Verbose = On\r\n" + second << 1;
+    QTest::newRow("right after it") << first + second + "[y]\r\n" << 1;
+    QTest::newRow("with blanks around the name")
+        << first + "[y]\r\n" + QByteArray(second).replace("[x]", "[ x\t]") << 1;
+    QTest::newRow("three times") << first + second + "[y]\r\n" + second << 2;
+}
+
+// A section named as an earlier one is skipped, and named as such; it stays with the earlier one, behind
+// it, so that a save keeps the first and a delete takes both.
+void TestPresets::nameAgain()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, again);
+    Fixture f;
+    f.writeFile(QString::fromLatin1(kPresetsFileName), bytes);
+    const auto listed = [&f]() {
+        QStringList names;
+        for (const Preset& preset : LoadPresets(f.services.programFolder).presets)
+            names << preset.name;
+        return names;
+    };
+    PresetsFile file = LoadPresets(f.services.programFolder);
+    QCOMPARE(file.problems.size(), again);
+    for (const QString& problem : std::as_const(file.problems))
+        QVERIFY2(problem.contains(QStringLiteral("an earlier preset has that name")), qPrintable(problem));
+    QCOMPARE(listed(), QStringList({"x", "y"}));
+    QCOMPARE(find(file, QStringLiteral("x"))->values, PresetValues({{"General.Chart", "On"}}));
+
+    // Saved twice: the first keeps its place and its new values, the file does not change again.
+    for (const char* verbose : {"On", "Off"}) {
+        PutPreset(file.presets, QStringLiteral("x"), {{"General.Verbose", QLatin1String(verbose)}});
+        QVERIFY(save(f, file.presets));
+        file = LoadPresets(f.services.programFolder);
+        QCOMPARE(listed(), QStringList({"x", "y"}));
+        QCOMPARE(file.problems.size(), again);
+        QCOMPARE(find(file, QStringLiteral("x"))->values,
+                 PresetValues({{"General.Verbose", QLatin1String(verbose)}}));
+    }
+    const QByteArray saved = readAll(presetsPath(f));
+    QVERIFY(save(f, file.presets));
+    QCOMPARE(readAll(presetsPath(f)), saved);
+
+    // Deleted, it does not come back.
+    QVERIFY(RemovePreset(file.presets, QStringLiteral("x")));
+    QVERIFY(save(f, file.presets));
+    file = LoadPresets(f.services.programFolder);
+    QCOMPARE(listed(), QStringList({"y"}));
+    QCOMPARE(file.problems, QStringList());
+}
+
+void TestPresets::firstLines_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("end"); // how the text ends
+    QTest::newRow("none") << 0 << "";
+    QTest::newRow("one") << 1 << "line 1";
+    QTest::newRow("ten") << 10 << "line 10";
+    QTest::newRow("eleven") << 11 << "line 10\n... and 1 more.";
+    QTest::newRow("a hundred thousand") << 100000 << "line 10\n... and 99990 more.";
+}
+
+// However many lines a message is given, it names the first few and counts the rest.
+void TestPresets::firstLines()
+{
+    QFETCH(int, count);
+    QFETCH(QString, end);
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    const QString text = FirstLinesOf(lines);
+    QVERIFY2(text.endsWith(end) || (end.isEmpty() && text.isEmpty()), qPrintable(text));
+    QVERIFY(text.count(u'\n') <= 10);
+    if (count > 0)
+        QVERIFY(text.startsWith(QStringLiteral("line 1")));
+}
+
 void TestPresets::putAndRemove()
 {
     QList<Preset> presets{{"", {}, {"; kept"}}, {"Fast", {{"General.Chart", "On"}}, {"RAD.Future = 1"}}};
@@ -656,12 +778,15 @@ void TestPresets::putAndRemove()
     PutPreset(presets, QStringLiteral("Slow"), {{"General.Verbose", "On"}});
     PutPreset(presets, QStringLiteral("final"), {{"General.Verbose", "On"}});
     PutPreset(presets, QStringLiteral(""), {{"General.Verbose", "On"}});
+    PutPreset(presets, QStringLiteral("Fi\u200Bnal"), {{"General.Verbose", "On"}});
+    PutPreset(presets, QStringLiteral(" Slow "), {{"General.Verbose", "Off"}}); // the same preset
     QCOMPARE(presets.size(), 3);
     QCOMPARE(presets[0].values, PresetValues{});
     QCOMPARE(presets[1].name, QStringLiteral("Fast"));
     QCOMPARE(presets[1].values, PresetValues({{"General.Chart", "Off"}}));
-    QCOMPARE(presets[1].unknownLines, QStringList{"RAD.Future = 1"});
+    QCOMPARE(presets[1].unknownLines, QByteArrayList{"RAD.Future = 1"});
     QCOMPARE(presets[2].name, QStringLiteral("Slow"));
+    QCOMPARE(presets[2].values, PresetValues({{"General.Verbose", "Off"}}));
 
     QVERIFY(!RemovePreset(presets, QStringLiteral("")));
     QVERIFY(!RemovePreset(presets, QStringLiteral("Start values")));
@@ -670,6 +795,8 @@ void TestPresets::putAndRemove()
     QVERIFY(!RemovePreset(presets, QStringLiteral("Fast")));
     QCOMPARE(presets.size(), 2);
     QCOMPARE(presets[1].name, QStringLiteral("Slow"));
+    QVERIFY(RemovePreset(presets, QStringLiteral("Slow\t")));
+    QCOMPARE(presets.size(), 1);
 }
 
 void TestPresets::builtInPresets()
@@ -715,6 +842,18 @@ void TestPresets::nameProblems_data()
     QTest::newRow("line separator") << "a\u2028b" << true;
     QTest::newRow("built-in") << "Final" << true;
     QTest::newRow("built-in, other case and blanks") << " start values" << true;
+    QTest::newRow("built-in and a zero-width space") << "Final\u200B" << true;
+    QTest::newRow("a zero-width space inside") << "Fi\u200Bnal" << true;
+    QTest::newRow("a zero-width joiner") << "a\u200Db" << true;
+    QTest::newRow("a direction mark") << "\u200FFast" << true;
+    QTest::newRow("a byte-order mark") << QStringLiteral("\uFEFFFast") << true; // not read as UTF-8's mark
+    QTest::newRow("a soft hyphen") << "Fa\u00ADst" << true;
+    QTest::newRow("a variation selector") << "Fast\uFE0F" << true;
+    QTest::newRow("a Hangul filler") << "Fast\u3164" << true;
+    QTest::newRow("a tag character") << QStringLiteral("Fast\U000E0041") << true;
+    QTest::newRow("a tab inside") << "a\tb" << true;
+    QTest::newRow("a control character") << "a\u0007b" << true;
+    QTest::newRow("an accent that combines") << "Fe\u0301e" << false;
 }
 
 void TestPresets::nameProblems()

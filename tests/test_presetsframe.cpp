@@ -1,6 +1,7 @@
 #include "filedialog.h"
 #include "form1support.h"
 #include "presets.h"
+#include "presetsfile.h"
 #include "presetsframe.h"
 
 #include <QCheckBox>
@@ -8,7 +9,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 using namespace vbc;
 using namespace vbc::test;
@@ -72,6 +80,52 @@ QStringList PresetNames(const Form1& form)
     return names;
 }
 
+// What stands at a path, to tell whether it was written: a file's bytes, or what else is there.
+QByteArray Standing(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "a link to " + info.symLinkTarget().toUtf8();
+    if (info.isDir())
+        return "a folder";
+    if (!info.exists())
+        return "nothing";
+    if (!info.isFile())
+        return "something that is not a file";
+    return readAll(path);
+}
+
+// A presets file that cannot be read, as long as the test runs: on Windows one held open by another
+// program that lets no one else read it; elsewhere a link to a file that fails when read, as a damaged disk
+// does (reading a process's memory where nothing is mapped).
+class UnreadableFile
+{
+public:
+    explicit UnreadableFile(const QString& path)
+    {
+#ifdef Q_OS_WIN
+        m_held = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_WRITE, 0, nullptr,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+        QFile::link(QStringLiteral("/proc/self/mem"), path);
+#endif
+    }
+    ~UnreadableFile()
+    {
+#ifdef Q_OS_WIN
+        if (m_held != INVALID_HANDLE_VALUE)
+            CloseHandle(m_held);
+#endif
+    }
+    UnreadableFile(const UnreadableFile&) = delete;
+    UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+private:
+#ifdef Q_OS_WIN
+    HANDLE m_held = INVALID_HANDLE_VALUE;
+#endif
+};
+
 } // namespace
 
 // The presets frame of the General tab: what Save keeps, Load gives back as a user's changes would, and
@@ -86,6 +140,8 @@ private slots:
     void deleteAsksFirst();
     void skippedLinesAreNamed();
     void builtInNamesAreRefused();
+    void failurePaths_data();
+    void failurePaths();
 };
 
 void TestPresetsFrame::roundTrip_data()
@@ -243,13 +299,152 @@ void TestPresetsFrame::builtInNamesAreRefused()
 {
     Window w;
     Answers answers;
-    for (const QString& name : {QStringLiteral("Final"), QStringLiteral("  "), QStringLiteral("a\nb")}) {
+    for (const QString& name : {QStringLiteral("Final"), QStringLiteral("  "), QStringLiteral("a\nb"),
+                                QStringLiteral("Final\u200B")}) {
         answers.name = name;
         w.fixture.messages.shown.clear();
         Click(w.form, "PresetSave");
         QCOMPARE(w.fixture.messages.shown.size(), 1);
     }
     QVERIFY(!QFileInfo::exists(w.fixture.path(QStringLiteral("presets.ini"))));
+}
+
+void TestPresetsFrame::failurePaths_data()
+{
+    QTest::addColumn<QString>("setUp");        // what stands in the place of presets.ini
+    QTest::addColumn<QStringList>("steps");    // "select <name>", "load", "save" or "delete", in turn
+    QTest::addColumn<QString>("name");         // the name given to Save...
+    QTest::addColumn<bool>("yes");             // the answer to "Replace the preset?" and "Delete the preset?"
+    QTest::addColumn<QStringList>("messages"); // %P for the file's path, <reason> for the system's words
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QStringList>("listed"); // the user's presets then, in a new window too
+
+    const QString tooLarge =
+        QStringLiteral("presets.ini is too large to be read whole; it was left as it is.");
+    QTest::newRow("Save over a file too large")
+        << "too large" << QStringList{"save"} << "New" << true
+        << QStringList{"Some lines of presets.ini were skipped:\npresets.ini is larger than 4 MB: \"Long\" "
+                       "and "
+                       "the presets after it are not loaded.",
+                       tooLarge}
+        << false << QStringList{"First"};
+    QTest::newRow("Delete in a file too large")
+        << "too large" << QStringList{"select First", "delete"} << "" << true << QStringList{tooLarge}
+        << false << QStringList{"First"};
+    QTest::newRow("Save over a file that cannot be read")
+        << "unreadable" << QStringList{"save"} << "New" << true
+        << QStringList{"presets.ini could not be read: %P: <reason>",
+                       "presets.ini could not be read, so it was left as it is: %P: <reason>"}
+        << false << QStringList{};
+#ifndef Q_OS_WIN
+    QTest::newRow("Save over a named pipe")
+        << "named pipe" << QStringList{"save"} << "New" << true
+        << QStringList{"presets.ini could not be read: %P: a named pipe, not a regular file",
+                       "presets.ini could not be read, so it was left as it is: %P: a named pipe, not a "
+                       "regular file"}
+        << false << QStringList{};
+#endif
+    QTest::newRow("The presets were not saved")
+        << "folder" << QStringList{"save"} << "New" << true
+        << QStringList{"The presets were not saved: %P: a folder, not a file"} << false << QStringList{};
+    QTest::newRow("No to Replace the preset?")
+        << "Mine" << QStringList{"save"} << "Mine" << false << QStringList{} << false << QStringList{"Mine"};
+    QTest::newRow("No to Replace the preset?, its name written with blanks around it")
+        << " Mine " << QStringList{"save"} << "Mine" << false << QStringList{} << false
+        << QStringList{" Mine "};
+    QTest::newRow("Yes to Replace the preset?") << " Mine " << QStringList{"save"} << "Mine" << true
+                                                << QStringList{} << true << QStringList{" Mine "};
+    QTest::newRow("skipped lines are told once")
+        << "junk" << QStringList{"select Mine", "load", "load", "save", "load", "select Final", "load"}
+        << "Mine" << true
+        << QStringList{"Some lines of presets.ini were skipped:\npresets.ini, line 3: \"junk\" is neither a "
+                       "[name] nor a key = value line; left out."}
+        << true << QStringList{"Mine"};
+    QStringList again;
+    for (int line = 2; line <= 11; ++line)
+        again << QStringLiteral("presets.ini, line %1: [x] is not loaded: an earlier preset has that name.")
+                     .arg(line);
+    QTest::newRow("a thousand sections of one name")
+        << "x a thousand times" << QStringList{"select x", "load"} << "" << true
+        << QStringList{"Some lines of presets.ini were skipped:\n" + again.join(u'\n') +
+                       "\n... and 990 more."}
+        << false << QStringList{"x"};
+    QTest::newRow("Delete takes a section of the name again with it")
+        << "x, y, x" << QStringList{"select x", "delete"} << "" << true << QStringList{} << true
+        << QStringList{"y"};
+}
+
+// What the frame does where the file is not as it should be, or the user says no: a file read in part or
+// not at all is never saved over, and each message says what happened.
+void TestPresetsFrame::failurePaths()
+{
+    QFETCH(QString, setUp);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, name);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, written);
+    QFETCH(QStringList, listed);
+
+    Fixture f;
+    const QString path = f.path(QString::fromLatin1(kPresetsFileName));
+    std::unique_ptr<UnreadableFile> unreadable;
+    if (setUp == u"too large") {
+        QByteArray bytes = "[First]\r\nGeneral.Chart = On\r\n[Long]\r\n";
+        bytes += QByteArray(kPresetsFileReadLimit, ';') + "\r\n[Last]\r\n";
+        f.writeFile(QString::fromLatin1(kPresetsFileName), bytes);
+    } else if (setUp == u"unreadable") {
+        unreadable = std::make_unique<UnreadableFile>(path);
+    } else if (setUp == u"named pipe") {
+#ifndef Q_OS_WIN
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    } else if (setUp == u"folder") {
+        f.makeFolder(QString::fromLatin1(kPresetsFileName));
+    } else if (setUp == u"junk") {
+        f.writeFile(QString::fromLatin1(kPresetsFileName), "[Mine]\r\nGeneral.Chart = On\r\njunk\r\n");
+    } else if (setUp == u"x a thousand times") {
+        f.writeFile(QString::fromLatin1(kPresetsFileName), "[x]\r\n" + QByteArray("[x]\r\n").repeated(1000));
+    } else if (setUp == u"x, y, x") {
+        f.writeFile(QString::fromLatin1(kPresetsFileName),
+                    "[x]\r\nGeneral.Chart = On\r\n[y]\r\n[x]\r\nGeneral.Chart = Off\r\n");
+    } else {
+        f.writeFile(QString::fromLatin1(kPresetsFileName),
+                    "[" + setUp.toUtf8() + "]\r\nGeneral.Chart = On\r\n");
+    }
+    const QByteArray before = Standing(path);
+
+    Form1 form(f.services);
+    Answers answers;
+    answers.name = name;
+    answers.yes = yes;
+    for (const QString& step : std::as_const(steps)) {
+        if (step.startsWith(u"select "))
+            QVERIFY2(Select(form, step.sliced(7)), qPrintable(step));
+        else
+            Click(form, qPrintable(QStringLiteral("Preset") + step.at(0).toUpper() + step.sliced(1)));
+    }
+
+    QCOMPARE(f.messages.shown.size(), messages.size());
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        QStringList parts =
+            QString(messages[i]).replace(QStringLiteral("%P"), path).split(QStringLiteral("<reason>"));
+        for (QString& part : parts)
+            part = QRegularExpression::escape(part);
+        const QString pattern = parts.join(QStringLiteral(".+"));
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(pattern))
+                     .match(f.messages.shown[i])
+                     .hasMatch(),
+                 qPrintable(f.messages.shown[i]));
+    }
+    QCOMPARE(Standing(path) != before, written);
+    const QStringList builtIn{QStringLiteral("Start values"), QStringLiteral("Final")};
+    QCOMPARE(PresetNames(form), builtIn + listed);
+    unreadable.reset();
+    if (!written || setUp == u"folder")
+        return;
+    Form1 again(f.services);
+    QCOMPARE(PresetNames(again), builtIn + listed);
 }
 
 QTEST_MAIN(TestPresetsFrame)

@@ -21,6 +21,9 @@ using namespace vbc::test;
 
 namespace {
 
+// How long each step may take on a busy machine, under Wine too; a step that never comes fails at it.
+constexpr int kCeiling = 60000;
+
 #ifdef Q_OS_WIN
 // The program's windows as Windows shows them: the test runs on the desktop the program opens on.
 class Desk
@@ -208,11 +211,11 @@ private slots:
         run.setProcessChannelMode(QProcess::ForwardedChannels);
         run.setWorkingDirectory(folder.path());
         run.start(program, {});
-        QVERIFY(run.waitForStarted(5000));
+        QVERIFY(run.waitForStarted(kCeiling));
 
         Desk::Handle main = {};
         QTRY_VERIFY_WITH_TIMEOUT((main = screen.titled("Velmora Batch Compiler Tool")) != Desk::Handle{},
-                                 15000);
+                                 kCeiling);
         QCOMPARE(screen.clientSize(main), QSize(885, 653));
 #ifndef Q_OS_WIN
         // Under Wine here, WM_GETICON from another process found no icon on the window: Linux only.
@@ -225,14 +228,14 @@ private slots:
         clock.start();
         screen.requestClose(main);
 
-        QTRY_VERIFY_WITH_TIMEOUT(screen.sized(599, 257) != Desk::Handle{}, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.sized(599, 257) != Desk::Handle{}, kCeiling);
         // The credits window is shown from the main window's close, so the main window goes a moment
-        // after it appears (under Wine that moment can be seen).
-        QTRY_VERIFY_WITH_TIMEOUT(screen.titled("Velmora Batch Compiler Tool") == Desk::Handle{}, 1500);
+        // after it appears (under Wine that moment can be seen), while the credits window stays.
+        QTRY_VERIFY_WITH_TIMEOUT(screen.titled("Velmora Batch Compiler Tool") == Desk::Handle{}, kCeiling);
+        QVERIFY2(screen.sized(599, 257) != Desk::Handle{}, "the main window stayed until the credits went");
         QCOMPARE(readAll(pathsFile), paths);
 
-        QVERIFY2(run.waitForFinished(int(qMax<qint64>(0, 6000 - clock.elapsed()))),
-                 "still running six seconds after the close");
+        QVERIFY2(run.waitForFinished(kCeiling), "still running long after the credits window's tick");
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 0);
         // The credits window ends the run on its timer, not the main window's close.

@@ -59,6 +59,14 @@ struct OwnProcess
     bool ended() { return waitpid(pid, nullptr, WNOHANG) == pid || (kill(pid, 0) != 0 && errno == ESRCH); }
 };
 
+// Whether a program that the launcher started has ended: the test, as the subreaper of all it starts, is
+// the parent of what the launcher leaves running, and one that has ended waits there to be reaped.
+bool LaunchedProgramEnded()
+{
+    siginfo_t ended{};
+    return waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid != 0;
+}
+
 QString run(const QString& program, const QStringList& arguments, const QString& display)
 {
     QProcess process;
@@ -224,10 +232,10 @@ void TestTerminal::compileInRealTerminal()
     const QString xterm = QStandardPaths::findExecutable(QStringLiteral("xterm"));
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xvfb.isEmpty() || xterm.isEmpty() || xdotool.isEmpty())
-        QSKIP("needs Xvfb, xterm and xdotool: bash scripts/deps --test");
+        QSKIP("needs Xvfb, xterm and xdotool, which are not all installed: bash scripts/deps --test");
 
     VirtualDisplay display;
-    QVERIFY(display.start(xvfb));
+    QVERIFY2(display.start(xvfb), "Xvfb is installed but did not start a display");
 
     Fixture f;
     const QString record = f.path("tools.record");
@@ -250,18 +258,21 @@ void TestTerminal::compileInRealTerminal()
     StartCompile(settings, services);
     QCOMPARE(f.messages.shown, QStringList());
 
+    // A terminal that ends without running the compile fails the test at once; one that runs it may take
+    // as long as a busy machine makes it.
     const QString compiled = f.path("maps/mymap.bsp");
-    QTRY_VERIFY_WITH_TIMEOUT(FileExists(compiled), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(FileExists(compiled) || LaunchedProgramEnded(), 60000);
+    QVERIFY2(FileExists(compiled), "the terminal ended without running the compile");
     QCOMPARE(vbc::test::readAll(compiled), QByteArray("hlbsp;hlvis;hlrad;"));
 
     const QStringList findWindow{"search", "--classname", "xterm"};
     QString window;
     QTRY_VERIFY_WITH_TIMEOUT(
-        !(window = run(xdotool, findWindow, display.name()).section(u'\n', 0, 0)).isEmpty(), 10000);
+        !(window = run(xdotool, findWindow, display.name()).section(u'\n', 0, 0)).isEmpty(), 30000);
     // The window first bears the title the launcher gave it, then the one the script gives it before each
     // tool: the map, the tool and how far the compile is.
     QTRY_COMPARE_WITH_TIMEOUT(run(xdotool, {"getwindowname", window}, display.name()),
-                              QStringLiteral("mymap: hlrad (4 of 4)"), 10000);
+                              QStringLiteral("mymap: hlrad (4 of 4)"), 30000);
     OwnProcess terminal;
     terminal.pid = run(xdotool, {"getwindowpid", window}, display.name()).toInt();
     QVERIFY(terminal.pid > 0);
@@ -273,7 +284,7 @@ void TestTerminal::compileInRealTerminal()
         closed = QTest::qWaitFor([&] { return run(xdotool, findWindow, display.name()).isEmpty(); }, 1000);
     }
     QVERIFY2(closed, "the terminal window stayed open after a key at pause");
-    QTRY_VERIFY_WITH_TIMEOUT(terminal.ended(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(terminal.ended(), 30000);
 }
 
 QTEST_GUILESS_MAIN(TestTerminal)

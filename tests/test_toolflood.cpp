@@ -5,18 +5,34 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QStandardPaths>
 #include <QTest>
 
-#include <cstdio>
-
 using namespace vbc;
+
+namespace {
+
+// Where Xvfb is not installed the suite is skipped; where it is installed but does not start, it fails.
+QString g_missing;
+QString g_fault;
+
+} // namespace
 
 class TestToolFlood : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void windowAnswersWhileToolsFlood();
 };
+
+void TestToolFlood::initTestCase()
+{
+    if (!g_missing.isEmpty())
+        QSKIP(qPrintable(g_missing));
+    if (!g_fault.isEmpty())
+        QFAIL(qPrintable(g_fault));
+}
 
 void TestToolFlood::windowAnswersWhileToolsFlood()
 {
@@ -58,10 +74,12 @@ void TestToolFlood::windowAnswersWhileToolsFlood()
 int main(int argc, char* argv[])
 {
     test::VirtualDisplay display;
-    if (!display.startForThisProcess()) {
-        std::puts("SKIP   : TestToolFlood: no virtual display (Xvfb) could be started");
-        return 0;
-    }
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        g_missing = QStringLiteral("Xvfb is not installed (bash scripts/deps --test installs it)");
+    else if (!display.startForThisProcess())
+        g_fault = QStringLiteral("Xvfb is installed but did not start a display");
+    if (!g_missing.isEmpty() || !g_fault.isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // to say why, with no display to open
     QApplication app(argc, argv);
     TestToolFlood test;
     return QTest::qExec(&test, argc, argv);

@@ -7,19 +7,23 @@
 #include "xsupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
 using vbc::test::Find;
 
 namespace {
+
+// How long a program the suite needs may take to come up on a busy machine.
+constexpr int kComeUp = 30000;
 
 // openbox on a display, until the test ends.
 class WindowManager
@@ -33,8 +37,8 @@ public:
         }
     }
 
-    // Starts it and waits until it manages the screen; false where it is not installed or did not start.
-    bool start(const QString& display)
+    // Starts it and waits until it manages the screen; what went wrong where it does not.
+    QString start(const QString& display)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
@@ -42,22 +46,34 @@ public:
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!m_process.waitForStarted(5000))
-            return false;
+        if (!m_process.waitForStarted(kComeUp))
+            return QStringLiteral("openbox is installed but could not be started: ") +
+                   m_process.errorString();
         std::unique_ptr<Display, vbc::test::DisplayCloser> x(XOpenDisplay(qPrintable(display)));
-        for (int i = 0; i < 100 && x; ++i) {
-            if (vbc::test::HasProperty(x.get(), DefaultRootWindow(x.get()), "_NET_SUPPORTING_WM_CHECK"))
-                return true;
-            QThread::msleep(100);
+        if (!x)
+            return QStringLiteral("the virtual display %1 could not be opened").arg(display);
+        QElapsedTimer clock;
+        clock.start();
+        while (!vbc::test::HasProperty(x.get(), DefaultRootWindow(x.get()), "_NET_SUPPORTING_WM_CHECK")) {
+            if (m_process.waitForFinished(100))
+                return QStringLiteral(
+                           "openbox is installed but ended (status %1) before it managed the screen")
+                    .arg(m_process.exitCode());
+            if (clock.elapsed() > kComeUp)
+                return QStringLiteral("openbox is installed but did not manage the screen within %1 s")
+                    .arg(kComeUp / 1000);
         }
-        return false;
+        return {};
     }
 
 private:
     QProcess m_process;
 };
 
-bool g_managed = false;
+// Where a program the suite needs is not installed, the suite is skipped; where one is installed but does
+// not come up, it fails.
+QString g_missing;
+QString g_fault;
 
 enum class Opened { Form1, Form2, Form4, Form5, Form6 };
 
@@ -138,8 +154,10 @@ private:
 
 void TestWindowManager::initTestCase()
 {
-    if (!g_managed)
-        QSKIP("openbox is not installed (bash scripts/deps --test installs it)");
+    if (!g_missing.isEmpty())
+        QSKIP(qPrintable(g_missing));
+    if (!g_fault.isEmpty())
+        QFAIL(qPrintable(g_fault));
     XSetErrorHandler(vbc::test::IgnoreXError);
     m_display.reset(XOpenDisplay(nullptr));
     QVERIFY(m_display);
@@ -391,14 +409,22 @@ int main(int argc, char* argv[])
 {
     // A window manager on a display of its own, before the program connects to it.
     vbc::test::VirtualDisplay display;
-    if (!display.start()) {
-        std::fprintf(stderr, "Xvfb could not be started (bash scripts/deps --test installs it)\n");
-        return 1;
-    }
     WindowManager manager;
-    g_managed = manager.start(display.name());
-    qputenv("DISPLAY", display.name().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    for (const char* program : {"Xvfb", "openbox", "xdotool"}) {
+        if (g_missing.isEmpty() && QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+            g_missing = QStringLiteral("%1 is not installed (bash scripts/deps --test installs it)")
+                            .arg(QLatin1String(program));
+    }
+    if (g_missing.isEmpty() && !display.start())
+        g_fault = QStringLiteral("Xvfb is installed but did not start a display");
+    if (g_missing.isEmpty() && g_fault.isEmpty())
+        g_fault = manager.start(display.name());
+    if (g_missing.isEmpty() && g_fault.isEmpty()) {
+        qputenv("DISPLAY", display.name().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // to say why, with no display to open
+    }
     QApplication app(argc, argv);
     TestWindowManager test;
     return QTest::qExec(&test, argc, argv);

@@ -127,8 +127,9 @@ inline QString StandInProgram()
 // to the output, the log and "<map>.err". Each tool but hlcsg that succeeds adds "<its name>;" to
 // "<map>.bsp". `fault` makes it fail as the real tools were seen to fail (see faultSteps()). Each start
 // is recorded in `record`, where one is named: the name it was started by, then each argument in
-// brackets. With `ends` it stands in for any program that only records its start (see Recorder()), with
-// `runsTheRest` for wine (see WineStandIn()).
+// brackets. With `detaches`, each start first starts a child that lets go of the tool's output and runs
+// on alone, as a program that detaches does. With `ends` it stands in for any program that only records
+// its start (see Recorder()), with `runsTheRest` for wine (see WineStandIn()).
 struct ToolStandIn
 {
     explicit ToolStandIn(QString name, QStringList listedSwitches = {}, QStringList refusedSwitches = {})
@@ -162,6 +163,7 @@ struct ToolStandIn
     QString record;                 // a file to record each start in; none when empty
     QString build = kStandInBuild;  // what its version line says after its name
     QString hangsOn;                // hangs when its first argument is this; "*": whenever started
+    QString detaches;               // starts a child that runs on alone for a minute, its id added here
     bool windows = false;           // a Windows build: begins with "MZ", and runs through WineStandIn()
     bool recordsFolder = false;     // the record also gives the folder it ran in: " in <folder>"
     bool checksEmptyFolder = false; // records "not empty" where it is given arguments in a folder that is
@@ -244,6 +246,8 @@ struct ToolStandIn
             lines += "refuse " + word.toUtf8() + '\n';
         if (!record.isEmpty())
             lines += "record " + QDir::toNativeSeparators(record).toUtf8() + '\n';
+        if (!detaches.isEmpty())
+            lines += "detaches " + QDir::toNativeSeparators(detaches).toUtf8() + '\n';
         const QList<std::pair<bool, const char*>> flags{{recordsFolder, "records folder"},
                                                         {checksEmptyFolder, "checks empty folder"},
                                                         {hangsOn == u"*", "hangs"},
@@ -438,15 +442,16 @@ public:
         }
     }
 
-    // Starts the server and waits until it says which display it took.
+    // Starts the server and waits until it says which display it took, as long as a busy machine takes;
+    // false where it ends or says nothing by then.
     bool start(const QString& xvfb = QStringLiteral("Xvfb"))
     {
         m_server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(5000))
+        if (!m_server.waitForStarted(30000))
             return false;
         QElapsedTimer clock;
         clock.start();
-        while (!m_server.canReadLine() && clock.elapsed() < 10000)
+        while (!m_server.canReadLine() && m_server.state() == QProcess::Running && clock.elapsed() < 30000)
             m_server.waitForReadyRead(500);
         const QByteArray number = m_server.readLine().trimmed();
         if (number.isEmpty())

@@ -70,8 +70,12 @@ void fillList(const FormFields::Presets& frame, const PresetsState& state, const
         if (!preset.name.isEmpty() && !IsBuiltInPreset(preset.name))
             frame.list->addItem(preset.name);
     }
-    const QList<QListWidgetItem*> found = frame.list->findItems(selected, Qt::MatchExactly);
-    frame.list->setCurrentItem(found.isEmpty() ? nullptr : found.constFirst());
+    QListWidgetItem* found = nullptr;
+    for (int i = 0; i < frame.list->count() && !found && !selected.isEmpty(); ++i) {
+        if (SamePresetName(frame.list->item(i)->text(), selected))
+            found = frame.list->item(i);
+    }
+    frame.list->setCurrentItem(found);
 }
 
 const PresetValues* valuesNamed(const PresetsState& state, const QString& name)
@@ -83,21 +87,24 @@ const PresetValues* valuesNamed(const PresetsState& state, const QString& name)
             return &values;
     }
     for (const Preset& preset : state.file.presets) {
-        if (preset.name == name)
+        if (!preset.name.isEmpty() && SamePresetName(preset.name, name))
             return &preset.values;
     }
     return nullptr;
 }
 
-// What is wrong in the file is told once, at the first use of the frame.
+// What is wrong in the file is told once, at the first use of the frame: a file that could not be read
+// at all, or the first few of the lines skipped and how many more.
 void tellFileProblems(const WindowParts& parts, PresetsState& state)
 {
     if (state.problemsShown || state.file.problems.isEmpty())
         return;
     state.problemsShown = true;
     parts.services.messages.ShowMessage(
-        QStringLiteral("Some lines of %1 were skipped:\n").arg(kPresetsFileName) +
-        state.file.problems.join(u'\n'));
+        state.file.readError.isEmpty()
+            ? QStringLiteral("Some lines of %1 were skipped:\n").arg(kPresetsFileName) +
+                  FirstLinesOf(state.file.problems)
+            : state.file.problems.constFirst());
 }
 
 QString selectedName(const FormFields::Presets& frame)
@@ -124,18 +131,21 @@ void load(const WindowParts& parts, PresetsState& state)
             QStringLiteral("The preset %1 was loaded without these lines, which this version does not "
                            "know or cannot use:\n")
                 .arg(quotedName(name)) +
-            skipped.join(u'\n'));
+            FirstLinesOf(skipped));
 }
 
 // Reads the file again, so that a change is made to what it holds now; false, with the message told,
-// where saving over it would lose part of it.
+// where saving over it would lose part of it or all of it.
 bool refresh(const WindowParts& parts, PresetsState& state)
 {
     state.file = LoadPresets(parts.services.programFolder);
     if (state.file.readWhole)
         return true;
     parts.services.messages.ShowMessage(
-        QStringLiteral("%1 is too large to be read whole; it was left as it is.").arg(kPresetsFileName));
+        state.file.readError.isEmpty()
+            ? QStringLiteral("%1 is too large to be read whole; it was left as it is.").arg(kPresetsFileName)
+            : QStringLiteral("%1 could not be read, so it was left as it is: %2")
+                  .arg(kPresetsFileName, state.file.readError));
     return false;
 }
 
