@@ -270,7 +270,13 @@ void TestWindowManager::dialogStaysAboveMainWindow()
                                 QString::number(click.y()), QStringLiteral("sleep"), QStringLiteral("0.2"),
                                 QStringLiteral("click"), QStringLiteral("1")}),
              0);
-    QTest::qWait(500);
+    // A window mapped now is taken by the window manager after it has handled the click: once it has
+    // a frame, whatever the click would have done is done.
+    QWidget sentinel;
+    sentinel.setGeometry(0, 0, 16, 16);
+    sentinel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sentinel));
+    QTRY_VERIFY(vbc::test::HasProperty(x(), ::Window(sentinel.winId()), "_NET_FRAME_EXTENTS"));
     QVERIFY(opened->isVisible());
     QVERIFY(!opened->isMinimized());
     QVERIFY2(stacking().indexOf(above) > stacking().indexOf(main), "the main window went above the dialog");
