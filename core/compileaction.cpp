@@ -152,8 +152,9 @@ QStringList BatchScriptLines(const CompilePlan& plan)
                  .arg(log, ScriptName(plan.programFolder))
           << QStringLiteral(":notcopied") << say(QStringLiteral("notcopied"))
           << QStringLiteral("echo The map was not copied to %1.").arg(outputFolder)
-          << QStringLiteral(":copied") << say(QStringLiteral("ended")) << QStringLiteral("cd\\")
-          << QStringLiteral("pause");
+          << QStringLiteral(":copied") << say(QStringLiteral("ended")) << QStringLiteral("cd\\");
+    if (plan.waitsForKey)
+        lines << QStringLiteral("pause");
     return lines;
 }
 
@@ -251,8 +252,9 @@ QString scriptRefusal(const QStringList& scriptLines, const CompileSettings& set
 } // namespace
 
 std::optional<CompilePlan> StartCompile(const CompileSettings& asSet, Services& services,
-                                        const InstalledTools* tools)
+                                        const CompileRequest& request)
 {
+    const InstalledTools* tools = request.tools;
     // The game is tested as "Run Map" tests it, before anything is compiled that it could not be run on.
     if (asSet.RunMapAfterCompile) {
         if (const QString refusal = GameAndMapsRefusal(asSet); !refusal.isEmpty()) {
@@ -272,6 +274,7 @@ std::optional<CompilePlan> StartCompile(const CompileSettings& asSet, Services& 
     const QString& folder = services.programFolder;
     CompileSettings settings = asSet;
     CompilePlan plan = PlanCompile(settings, folder);
+    plan.waitsForKey = request.waitForKey;
     QStringList scriptLines = BatchScriptLines(plan);
     // Refused before anything is asked or written.
     for (const QString& refusal :
@@ -294,6 +297,7 @@ std::optional<CompilePlan> StartCompile(const CompileSettings& asSet, Services& 
         offer && services.messages.askYesNo(offer->question())) {
         settings.OnlyEnts = true;
         plan = PlanCompile(settings, folder);
+        plan.waitsForKey = request.waitForKey;
         scriptLines = BatchScriptLines(plan);
         if (const QString refusal = scriptRefusal(scriptLines, settings, plan); !refusal.isEmpty()) {
             services.messages.ShowMessage(refusal);
@@ -324,13 +328,13 @@ std::optional<CompilePlan> StartCompile(const CompileSettings& asSet, Services& 
         return std::nullopt;
     }
 
-    LaunchRequest request;
-    request.kind = LaunchKind::Script;
-    request.program = script;
-    request.style = WindowStyle::NormalWithFocus;
-    request.workingFolder = folder;
-    request.title = QStringLiteral("Compiling ") + settings.MapName;
-    if (!services.launcher.LaunchCommand(request, &error)) {
+    LaunchRequest launch;
+    launch.kind = LaunchKind::Script;
+    launch.program = script;
+    launch.style = WindowStyle::NormalWithFocus;
+    launch.workingFolder = folder;
+    launch.title = QStringLiteral("Compiling ") + settings.MapName;
+    if (!services.launcher.LaunchCommand(launch, &error)) {
         services.messages.ShowMessage(QStringLiteral("The compile script could not be started.\n") + error);
         return std::nullopt;
     }

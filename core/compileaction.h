@@ -31,12 +31,20 @@ QString GameStartLine(const CompileSettings& settings);
 // whole.
 bool WriteBatchScript(const QString& scriptPath, const QStringList& lines, QString* error);
 
+// How a compile is started: what is known of the tools in the program folder, and whether its console
+// waits for a key at the end.
+struct CompileRequest
+{
+    const InstalledTools* tools = nullptr;
+    bool waitForKey = true;
+};
+
 // "Compile !": tests the source map and the output folder (first the game, where the map is to be run
 // after the compile) and every text the script would carry, copies the map into the program folder,
 // writes "exec.bat" there and starts it. Every failure ends in one message. It asks first where a compile
-// still runs in the folder, whether to update the entities alone where only they changed, and where
-// `tools` refused a switch the lines carry. Gives the plan of the compile it started.
+// still runs in the folder, whether to update the entities alone where only they changed, and where the
+// request's tools refused a switch the lines carry. Gives the plan of the compile it started.
 std::optional<CompilePlan> StartCompile(const CompileSettings& settings, Services& services,
-                                        const InstalledTools* tools = nullptr);
+                                        const CompileRequest& request = {});
 
 } // namespace vbc

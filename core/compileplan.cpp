@@ -85,6 +85,8 @@ QByteArray PlanFileBytes(const CompilePlan& plan, const QStringList& scriptLines
         text += key + u' ' + escaped(*value) + u'\n';
     text += QStringLiteral("onlyents ") +
             (plan.updatesExistingMap ? QStringLiteral("yes") : QStringLiteral("no")) + u'\n';
+    text +=
+        QStringLiteral("waits ") + (plan.waitsForKey ? QStringLiteral("yes") : QStringLiteral("no")) + u'\n';
     return text.toUtf8();
 }
 
@@ -105,6 +107,8 @@ std::optional<CompilePlan> ReadPlanFile(const QString& path, const QStringList& 
         const QStringView value = QStringView(line).sliced(qMin(line.size(), key.size() + 1));
         if (key == u"onlyents")
             plan.updatesExistingMap = value == u"yes";
+        if (key == u"waits")
+            plan.waitsForKey = value == u"yes";
         for (const auto& [name, field] : named) {
             if (key == name)
                 *field = unescaped(value);

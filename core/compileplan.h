@@ -38,6 +38,9 @@ struct CompilePlan
     // look for them; empty where they are not.
     QString pointfileCopy;
     QString linefileCopy;
+    // The script's console waits for a key at its end, so that its window stays until it is read; a
+    // compile from the command line goes on.
+    bool waitsForKey = true;
 
     // The work file's name, and its full path in the program folder.
     QString workFileName(WorkFile file) const;

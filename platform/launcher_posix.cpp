@@ -129,6 +129,17 @@ public:
 
 } // namespace
 
+LaunchRequest ScriptHere(const QString& script)
+{
+    LaunchRequest request;
+    request.kind = LaunchKind::Program;
+    request.program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-console"));
+    request.arguments = {script};
+    request.workingFolder = QFileInfo(script).absolutePath();
+    return request;
+}
+
 Launcher& SystemLauncher()
 {
     static PosixLauncher launcher;

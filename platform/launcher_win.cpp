@@ -54,13 +54,10 @@ public:
         QString commandLine;
         DWORD flags = CREATE_UNICODE_ENVIRONMENT;
         if (request.kind == LaunchKind::Script) {
-            // A batch file needs the command interpreter; /s keeps the inner quotes intact. The script
-            // lies in the working folder and is named from there: the interpreter expands %NAME% on
-            // its command line, and a folder may hold such text. /v:off keeps a "!" in a name from
-            // being taken for delayed expansion, which the registry may have turned on.
-            application = qEnvironmentVariable("ComSpec", systemFolderFile(QStringLiteral("cmd.exe")));
-            commandLine = QStringLiteral("\"%1\" /d /v:off /s /c \"\".\\%2\"\"")
-                              .arg(application, QFileInfo(request.program).fileName());
+            // In a console of its own, as the interpreter runs it in the terminal at hand.
+            const LaunchRequest here = ScriptHere(request.program);
+            application = here.program;
+            commandLine = QLatin1Char('"') + application + QStringLiteral("\" ") + here.nativeArguments;
             flags |= CREATE_NEW_CONSOLE;
         } else {
             // The editor comes from the system folder, never from a search that would look in the
@@ -132,6 +129,21 @@ private:
 };
 
 } // namespace
+
+LaunchRequest ScriptHere(const QString& script)
+{
+    // A batch file needs the command interpreter; /s keeps the inner quotes intact. The script lies in the
+    // working folder and is named from there: the interpreter expands %NAME% on its command line, and a
+    // folder may hold such text. /v:off keeps a "!" in a name from being taken for delayed expansion,
+    // which the registry may have turned on.
+    LaunchRequest request;
+    request.kind = LaunchKind::Program;
+    request.program = qEnvironmentVariable("ComSpec", systemFolderFile(QStringLiteral("cmd.exe")));
+    request.nativeArguments =
+        QStringLiteral("/d /v:off /s /c \"\".\\%1\"\"").arg(QFileInfo(script).fileName());
+    request.workingFolder = QFileInfo(script).absolutePath();
+    return request;
+}
 
 Launcher& SystemLauncher()
 {

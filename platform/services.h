@@ -59,4 +59,8 @@ struct Services
 // The launcher of this platform (one implementation per operating system).
 Launcher& SystemLauncher();
 
+// How this system's command interpreter (the script console elsewhere) runs the compile script in the
+// terminal at hand, for the program and its arguments to be started there and waited for.
+LaunchRequest ScriptHere(const QString& script);
+
 } // namespace vbc

@@ -93,7 +93,7 @@ void Form1::createGui()
     compile->setToolTip(QStringLiteral("Compiles the map (F9)"));
     connect(runMap, &QPushButton::clicked, this, [this]() { RunMap(settings(), m_services); });
     connect(compile, &QPushButton::clicked, this, [this]() {
-        StartCompile(settings(), m_services, &m_installedTools);
+        StartCompile(settings(), m_services, {&m_installedTools, true});
         m_installedTools.ask(); // a tool set dropped in since is asked again, after the compile started
     });
 
