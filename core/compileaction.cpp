@@ -288,7 +288,9 @@ std::optional<CompilePlan> StartCompile(const CompileSettings& asSet, Services& 
     const QString script = JoinPath(folder, QStringLiteral("exec.bat"));
     // A second compile in the same folder would overwrite the map copy and the work files of the first,
     // and both would fail.
-    if (services.launcher.scriptRunning(script) && !scriptAtItsEnd(folder) &&
+    const bool earlierRun = services.launcher.scriptRunning(script);
+    const bool waitsForKey = earlierRun && scriptAtItsEnd(folder);
+    if (earlierRun && !waitsForKey &&
         !services.messages.askYesNo(QString::fromLatin1(kCompileRunningQuestion)))
         return std::nullopt;
     // Where only entities changed, an entity update gives in a second what a full compile would: for this
@@ -317,6 +319,9 @@ std::optional<CompilePlan> StartCompile(const CompileSettings& asSet, Services& 
         return std::nullopt;
     }
 
+    // An earlier run that only waits for its key is done; its interpreter may hold the script open.
+    if (waitsForKey)
+        services.launcher.closeFinished(script);
     // The status of an earlier compile would pass for this one's until its script starts.
     QFile::remove(JoinPath(folder, QString::fromLatin1(kScriptStatusFile)));
     // The plan goes first: a console finds it beside the script, and takes it for the script it was

@@ -125,6 +125,8 @@ public:
 
     // The terminal may hand its command to a server of its own and end at once: the console's mark tells.
     bool scriptRunning(const QString& script) override { return ScriptRunMarked(script); }
+    // The console reads its script whole at its start: a new one takes the old one's place whatever runs.
+    void closeFinished(const QString&) override {}
 };
 
 } // namespace

@@ -113,6 +113,15 @@ public:
                WaitForSingleObject(m_interpreter, 0) == WAIT_TIMEOUT;
     }
 
+    void closeFinished(const QString& script) override
+    {
+        if (!scriptRunning(script))
+            return;
+        TerminateProcess(m_interpreter, 0);
+        WaitForSingleObject(m_interpreter, 5000);
+        forgetScript();
+    }
+
     ~WindowsLauncher() override { forgetScript(); }
 
 private:

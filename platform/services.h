@@ -37,6 +37,9 @@ public:
     // Whether the compile script `script` is still being run, by a console or interpreter that this
     // launcher or the script console started, and has not yet come to its end.
     virtual bool scriptRunning(const QString& script) = 0;
+    // Closes the console of an earlier run of the script that this launcher started and that only waits
+    // for a key at its end: where the interpreter keeps its script open, it could not be written anew.
+    virtual void closeFinished(const QString& script) = 0;
 };
 
 class MessageSink

@@ -764,6 +764,9 @@ void TestCompileAction::compileAsksFirst()
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     QCOMPARE(f.launcher.launched.size(), started ? 1 : 0);
     QCOMPARE(QFileInfo::exists(f.path(QStringLiteral("exec.bat"))), started);
+    // A console that only waits for its key is closed, so that its script can be written anew.
+    QCOMPARE(f.launcher.closed,
+             running && !asked ? QStringList{f.path(QStringLiteral("exec.bat"))} : QStringList());
 }
 
 void TestCompileAction::pointfileBesideTheMap_data()

@@ -39,6 +39,8 @@ public:
         return true;
     }
     bool scriptRunning(const QString&) override { return running; }
+    void closeFinished(const QString& script) override { closed << script; }
+    QStringList closed; // the scripts whose waiting console it was asked to close
 };
 
 // Records each message and question; a question is answered from `answers`, first to last, and No once
