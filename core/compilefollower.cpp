@@ -12,10 +12,10 @@ CompileFollower::CompileFollower(CompilePlan plan, std::function<bool()> stillRu
       m_options(OptionsFingerprint(m_plan))
 {
     m_clock.setInterval(1000);
-    connect(&m_clock, &QTimer::timeout, this, &CompileFollower::look);
+    connect(&m_clock, &QTimer::timeout, this, &CompileFollower::check);
     // The script makes the file anew when it starts: the folder tells of that, the file of each line.
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CompileFollower::look);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CompileFollower::look);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CompileFollower::check);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CompileFollower::check);
 }
 
 void CompileFollower::start()
@@ -24,7 +24,7 @@ void CompileFollower::start()
     m_started.start();
     m_watcher.addPath(m_plan.programFolder);
     m_clock.start();
-    look();
+    check();
 }
 
 qint64 CompileFollower::elapsed() const
@@ -41,7 +41,7 @@ std::optional<qint64> CompileFollower::left() const
     return EstimateLeft(m_history, m_plan.mapName, m_options, tool, m_started.elapsed() - since);
 }
 
-void CompileFollower::look()
+void CompileFollower::check()
 {
     if (!running())
         return;
@@ -99,6 +99,13 @@ void CompileFollower::finish(Result result)
     QString error;
     AppendHistory(JoinPath(m_plan.programFolder, QString::fromLatin1(kHistoryFile)), entry, &error);
     emit ended();
+}
+
+void CompileFollower::consoleGone()
+{
+    check();
+    if (running())
+        finish(Result::Closed);
 }
 
 QString ClockText(qint64 milliseconds)

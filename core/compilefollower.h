@@ -41,6 +41,10 @@ public:
 
     // Follows the compile from now on.
     void start();
+    // Looks at the status file and the console now, as it does when the file changes and each second.
+    void check();
+    // The console that ran the script is gone: what its status file says is all there will be.
+    void consoleGone();
 
     const CompilePlan& plan() const { return m_plan; }
     const CompileStatus& status() const { return m_status; }
@@ -55,7 +59,6 @@ signals:
     void ended();
 
 private:
-    void look();
     void finish(Result result);
 
     CompilePlan m_plan;

@@ -249,6 +249,11 @@ void SetReplaceStepHook(void (*hook)(ReplaceStep))
     replaceStepHook = hook;
 }
 
+void ClearLeftoverPart(const QString& target)
+{
+    clearLeftover(partNameOf(target), nullptr);
+}
+
 bool CopyFile(const QString& source, const QString& destination, QString* error)
 {
     if (const QString what = notAFile(source); !what.isEmpty())

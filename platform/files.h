@@ -32,6 +32,10 @@ bool IsFolder(const QString& path);
 // place, or a link to one, is refused. Failures give the file's path and the system's reason, or what
 // stands there.
 
+// Removes the part file that a replace of the target stopped part way left, if any: an interrupted copy
+// leaves nothing half written behind.
+void ClearLeftoverPart(const QString& target);
+
 // Creates or replaces the destination with the source's bytes. A source that is not a regular file (a
 // folder, a named pipe, a device) is refused, saying what it is.
 bool CopyFile(const QString& source, const QString& destination, QString* error);

@@ -518,9 +518,14 @@ public:
             return 1;
         }
         m_base = map.substr(0, map.size() - 4);
+        // A queue of maps: one of them fails or hangs, the others compile.
+        const std::string mapName = fileNameOf(m_base);
+        if (has("hangs with map " + mapName))
+            sleepFor(kHangMilliseconds);
         if (const int status = workFiles())
             return status;
-        for (const auto& [step, text] : m_steps) {
+        const bool stepsApply = !hasStarting("steps only with map ") || has("steps only with map " + mapName);
+        for (const auto& [step, text] : stepsApply ? m_steps : decltype(m_steps){}) {
             if (step == "say")
                 say(text);
             else if (step == "log")
@@ -551,6 +556,15 @@ private:
         flood.bytes = std::strtoull(text.substr(blank + 1, second - blank - 1).c_str(), nullptr, 10);
         flood.unit = unescaped(text.substr(second + 1));
         return flood;
+    }
+
+    bool hasStarting(const std::string& start) const
+    {
+        for (const std::string& f : m_flags) {
+            if (f.rfind(start, 0) == 0)
+                return true;
+        }
+        return false;
     }
 
     bool has(const std::string& flag) const

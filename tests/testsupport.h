@@ -175,6 +175,8 @@ struct ToolStandIn
     bool trickles = false;    // prints on after its usage, a line at a time and slowly, without end
     int ends = -1;            // ends with this status once it has recorded its start; -1: it acts a tool
     bool runsTheRest = false; // as wine: runs the program it is given with the arguments after it
+    QString stepsOnlyWithMap; // where set, its steps and fault are done only for this map's name
+    QString hangsWithMap;     // hangs once it has the map of this name
 
     static QList<Step> faultSteps(const QString& fault)
     {
@@ -263,6 +265,10 @@ struct ToolStandIn
         }
         if (!hangsOn.isEmpty() && hangsOn != u"*")
             lines += "hangs on " + hangsOn.toUtf8() + '\n';
+        if (!stepsOnlyWithMap.isEmpty())
+            lines += "steps only with map " + stepsOnlyWithMap.toUtf8() + '\n';
+        if (!hangsWithMap.isEmpty())
+            lines += "hangs with map " + hangsWithMap.toUtf8() + '\n';
         if (ends >= 0)
             lines += "ends " + QByteArray::number(ends) + '\n';
         for (const Flood& flood : floods) {

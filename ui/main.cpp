@@ -1,11 +1,14 @@
 #include "appicon.h"
+#include "commandlinecompile.h"
 #include "files.h"
 #include "form1.h"
 #include "lifecycle.h"
 #include "messagebox.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -20,10 +23,35 @@ bool displayAvailable()
 #endif
 }
 
+// What the command line prints goes to this terminal as it is said.
+int runCommandLine(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VBC_VERSION));
+    const auto write = [](std::FILE* stream) {
+        return [stream](const QString& text) {
+            std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+            std::fflush(stream);
+        };
+    };
+    return vbc::RunCommandLine(QCoreApplication::arguments().mid(1), vbc::ProgramFolder(),
+                               {write(stdout), write(stderr)});
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+#ifdef VBC_CONSOLE_PROGRAM
+    if (argc <= 1) {
+        QCoreApplication app(argc, argv);
+        const QString window =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-batch-compiler.exe");
+        return QProcess::startDetached(window, {}) ? 0 : 1;
+    }
+#endif
+    if (argc > 1)
+        return runCommandLine(argc, argv);
     if (!displayAvailable()) {
         std::fprintf(
             stderr,
