@@ -5,6 +5,8 @@
 // tools' Windows builds run through the command interpreter: scripts/windows-build makes them and names
 // their folder in VELMORA_REAL_TOOLS_WINE_BIN, and the map's folder in VELMORA_REAL_TOOLS_WINE.
 #include "compileaction.h"
+#include "compilehistory.h"
+#include "compilestatus.h"
 #include "filedialog.h"
 #include "files.h"
 #include "form1.h"
@@ -75,6 +77,24 @@ QByteArray lessOneWall(const QByteArray& map)
     return map;
 }
 
+// The lump of a compiled map: its header gives each lump's place and length after the version.
+QByteArray lumpOf(const QByteArray& bsp, int lump)
+{
+    if (bsp.size() < 4 + 15 * 8)
+        return {};
+    const auto at = [&bsp](int offset) { return qFromLittleEndian<qint32>(bsp.constData() + offset); };
+    return bsp.mid(at(4 + lump * 8), at(8 + lump * 8));
+}
+constexpr int kEntitiesLump = 0;
+constexpr int kLightingLump = 8;
+
+// The program as a job runs it from a console: on Windows the console program beside the window's.
+#ifdef Q_OS_WIN
+const QStringList kPrograms{QStringLiteral("velmora-batch-compiler.com")};
+#else
+const QStringList kPrograms{QStringLiteral("velmora-batch-compiler"), QStringLiteral("velmora-console")};
+#endif
+
 // Whether the file is a compiled map of the engine's format: it begins with the 32-bit version 30.
 bool isCompiledMap(const QByteArray& bytes)
 {
@@ -92,6 +112,9 @@ private slots:
     void compile();
     void typedSourcePath();
     void refusedSwitches();
+    void commandLine_data();
+    void commandLine();
+    void entityUpdate();
 
 private:
     // The builds in the program folder: on Linux the native ones, under the names the script console
@@ -108,6 +131,30 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // The program itself beside the tools, as a job runs it from a console.
+    bool copyPrograms(const Fixture& f) const
+    {
+        for (const QString& name : kPrograms) {
+            if (!QFile::copy(JoinPath(QStringLiteral(VBC_PROGRAM_DIR), name), f.path(name)))
+                return false;
+            vbc::test::makeExecutable(f.path(name));
+        }
+        return true;
+    }
+
+    // Runs the program in the program folder: its status, and what it printed.
+    static std::pair<int, QString> runProgram(const Fixture& f, const QStringList& arguments)
+    {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.setStandardInputFile(QProcess::nullDevice());
+        run.setWorkingDirectory(f.dir.path());
+        run.start(f.path(kPrograms.first()), arguments);
+        if (!run.waitForFinished(10 * 60 * 1000))
+            return {-1, QStringLiteral("the program did not end in time")};
+        return {run.exitCode(), QString::fromLocal8Bit(run.readAll())};
     }
 
     QString m_folder; // the tools' source, its build script, the map and its wad
@@ -341,6 +388,109 @@ void TestRealTools::typedSourcePath()
              qPrintable(printed));
     QCOMPARE(vbc::test::readAll(JoinPath(maps, QStringLiteral("hl_basic.bsp"))),
              QByteArray("the earlier hl_basic"));
+}
+
+void TestRealTools::commandLine_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("leak");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("result"); // the map's line at the end, its time as T and %M the maps folder
+    QTest::newRow("the start values")
+        << QStringList{} << false << 0 << "  hl_basic: copied (T) %Mhl_basic.bsp";
+    QTest::newRow("Final") << QStringList{"--preset", "Final"} << false << 0
+                           << "  hl_basic: copied (T) %Mhl_basic.bsp";
+    QTest::newRow("a leak")
+        << QStringList{} << true << 1
+        << "  hl_basic: failed in hlbsp (T): the map leaks near Entity light @ (40 8 200)";
+}
+
+// The public map compiled from the command line, as a build server's job would: its line, its status
+// file and its line in the history beside the program.
+void TestRealTools::commandLine()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, leak);
+    QFETCH(int, status);
+    QFETCH(QString, result);
+    Fixture f;
+    QVERIFY(linkTools(f));
+    QVERIFY(copyPrograms(f));
+    QByteArray map = withWad(vbc::test::readAll(m_folder + QStringLiteral("/hl_basic.map")),
+                             m_folder + QStringLiteral("/hlwad.wad"));
+    if (leak)
+        map = lessOneWall(map);
+    f.writeFile(QStringLiteral("src/hl_basic.map"), map);
+    const QString maps = f.makeFolder(QStringLiteral("maps"));
+    f.writeFile(QStringLiteral("maps/hl_basic.bsp"), "the earlier map");
+
+    const auto [exitCode, output] =
+        runProgram(f, QStringList{"--compile", f.path("src/hl_basic.map"), "--maps", maps} + options);
+    QCOMPARE(exitCode, status);
+    QString last = output.section(u'\n', -2, -2);
+    last.replace(QRegularExpression(QStringLiteral("\\([0-9.]+ s\\)")), QStringLiteral("(T)"));
+    QCOMPARE(last, QString(result).replace(QStringLiteral("%M"), maps + QDir::separator()));
+    const QByteArray compiled = vbc::test::readAll(JoinPath(maps, QStringLiteral("hl_basic.bsp")));
+    QVERIFY2(leak ? compiled == "the earlier map" : isCompiledMap(compiled), qPrintable(output.right(3000)));
+    if (options.contains(u"Final"))
+        QVERIFY2(output.contains(QStringLiteral("-full")) && output.contains(QStringLiteral("-extra")),
+                 qPrintable(output.right(3000)));
+
+    const CompileStatus said = ReadCompileStatus(f.path(QStringLiteral("exec.status")));
+    QVERIFY(said.started && said.ended);
+    QCOMPARE(said.copied, !leak);
+    QCOMPARE(said.failed, leak ? std::optional<Tool>(Tool::Bsp) : std::nullopt);
+    const QList<HistoryEntry> history = ReadHistory(f.path(QStringLiteral("compile-history.txt")));
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.constFirst().map, QStringLiteral("hl_basic"));
+    QCOMPARE(history.constFirst().result, leak ? QStringLiteral("failed hlbsp") : QStringLiteral("copied"));
+    QCOMPARE(history.constFirst().tools.size(), leak ? 2 : 4);
+}
+
+// After a full compile, an entity that the tools do not bake moved: the entity update that "Compile !"
+// offers carries it into the map in a second and leaves the lighting as it was, byte for byte. A moved
+// light is offered no update: the map is compiled in full.
+void TestRealTools::entityUpdate()
+{
+    Fixture f;
+    QVERIFY(linkTools(f));
+    QVERIFY(copyPrograms(f));
+    const QByteArray map = withWad(vbc::test::readAll(m_folder + QStringLiteral("/hl_basic.map")),
+                                   m_folder + QStringLiteral("/hlwad.wad"));
+    f.writeFile(QStringLiteral("src/hl_basic.map"), map);
+    const QString maps = f.makeFolder(QStringLiteral("maps"));
+    const QString compiled = JoinPath(maps, QStringLiteral("hl_basic.bsp"));
+    const QStringList compile{"--compile", f.path("src/hl_basic.map"), "--maps", maps, "--yes"};
+
+    const auto full = runProgram(f, compile);
+    QCOMPARE(full.first, 0);
+    const QByteArray first = vbc::test::readAll(compiled);
+    QVERIFY(isCompiledMap(first));
+
+    QVERIFY(map.contains("\"origin\" \"32 16 52\""));
+    f.writeFile(QStringLiteral("src/hl_basic.map"),
+                QByteArray(map).replace("\"origin\" \"32 16 52\"", "\"origin\" \"48 16 52\""));
+    const auto update = runProgram(f, compile);
+    QCOMPARE(update.first, 0);
+    QVERIFY2(update.second.contains(QStringLiteral("Only entities changed since the last compile")) &&
+                 update.second.contains(QStringLiteral("Changed: info_player_start at (48 16 52).")),
+             qPrintable(update.second.right(3000)));
+    QVERIFY2(update.second.section(u'\n', -2, -2).contains(QStringLiteral("entities updated")),
+             qPrintable(update.second.right(3000)));
+    const QByteArray updated = vbc::test::readAll(compiled);
+    QVERIFY(lumpOf(updated, kEntitiesLump).contains("48 16 52"));
+    QCOMPARE(lumpOf(updated, kLightingLump), lumpOf(first, kLightingLump));
+
+    f.writeFile(QStringLiteral("src/hl_basic.map"),
+                QByteArray(map)
+                    .replace("\"origin\" \"32 16 52\"", "\"origin\" \"48 16 52\"")
+                    .replace("\"origin\" \"40 8 200\"", "\"origin\" \"40 8 160\""));
+    const auto lit = runProgram(f, compile);
+    QCOMPARE(lit.first, 0);
+    QVERIFY2(!lit.second.contains(QStringLiteral("Only entities changed")),
+             qPrintable(lit.second.right(3000)));
+    QVERIFY(lit.second.section(u'\n', -2, -2).contains(QStringLiteral(": copied")));
+    QVERIFY(lumpOf(vbc::test::readAll(compiled), kLightingLump) != lumpOf(first, kLightingLump));
 }
 
 // What the window would mark: exactly the switches of its lines that these tools refuse, whether their
