@@ -1,5 +1,6 @@
 #include "toolrunreport.h"
 
+#include "compilestatus.h"
 #include "files.h"
 #include "toolfailure.h"
 #include "toollines.h"
@@ -121,12 +122,23 @@ std::optional<int> ToolRunReport::runProgram(const ProgramCall& call, const Stan
     // The tool writes straight to the console, so its output shows as it comes; its words on what went
     // wrong are picked out of it line by line.
     ToolFailureReader reader;
+    // How far the tool is, for whoever follows the compile by its status file: each step a line of its
+    // own, written whole.
+    ToolProgress progress;
+    QFile statusFile(report.tool ? JoinPath(m_plan->programFolder, QString::fromLatin1(kScriptStatusFile))
+                                 : QString());
     QElapsedTimer clock;
     clock.start();
     const ToolEnd end = m_start(program, arguments, call.folder, [&](QByteArrayView bytes) {
         handles.write(1, bytes);
         reader.addOutput(bytes);
+        if (const int percent = progress.add(bytes);
+            percent >= 0 && report.tool &&
+            (statusFile.isOpen() || statusFile.open(QIODevice::Append | QIODevice::Unbuffered)))
+            statusFile.write(
+                QStringLiteral("progress %1 %2\r\n").arg(ToolName(*report.tool)).arg(percent).toLatin1());
     });
+    statusFile.close();
     reader.endOutput();
     report.ran =
         QStringLiteral("ran %1%2, %3")

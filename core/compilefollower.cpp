@@ -119,4 +119,67 @@ QString ClockText(qint64 milliseconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+QString StatusText(const CompileFollower& follower)
+{
+    const CompilePlan& plan = follower.plan();
+    const CompileStatus& status = follower.status();
+    const CompileFollower::Outcome& outcome = follower.outcome();
+    const QString& map = plan.mapName;
+    const QString maps = plan.compiledMapsFolder;
+    switch (outcome.result) {
+    case CompileFollower::Result::Running: {
+        if (!status.tool)
+            return QStringLiteral("%1: starting, %2 so far").arg(map, ClockText(follower.elapsed()));
+        QString text = QStringLiteral("%1: %2 (%3 of %4)")
+                           .arg(map, ToolName(*status.tool))
+                           .arg(status.toolIndex)
+                           .arg(status.toolCount);
+        if (status.percent >= 0)
+            text += QStringLiteral(", %1%").arg(status.percent);
+        text += QStringLiteral(", %1 so far").arg(ClockText(follower.elapsed()));
+        if (const std::optional<qint64> left = follower.left())
+            text += QStringLiteral(", about %1 left").arg(ClockText(*left));
+        return text;
+    }
+    case CompileFollower::Result::Copied:
+        return QStringLiteral("%1%2 in %3 and copied to %4")
+            .arg(map,
+                 plan.updatesExistingMap ? QStringLiteral(": entities updated") : QStringLiteral(" compiled"),
+                 ClockText(outcome.elapsed), maps);
+    case CompileFollower::Result::Failed: {
+        QString text = QStringLiteral("%1 failed in %2").arg(map, ToolName(*outcome.failed));
+        if (!outcome.cause.headline.isEmpty())
+            text += QStringLiteral(": ") + outcome.cause.headline;
+        if (!outcome.cause.pointfile.isEmpty())
+            text += QStringLiteral(" (pointfile: %1)").arg(outcome.cause.pointfile);
+        return text;
+    }
+    case CompileFollower::Result::NotCopied:
+        return QStringLiteral("%1 was compiled in %2 but not copied to %3")
+            .arg(map, ClockText(outcome.elapsed), maps);
+    case CompileFollower::Result::Closed:
+        return outcome.running ? QStringLiteral("%1: %2 was running when the console closed")
+                                     .arg(map, ToolName(*outcome.running))
+                               : QStringLiteral("%1: the console closed before a tool ran").arg(map);
+    }
+    return {};
+}
+
+QString SummaryText(const CompileFollower& follower)
+{
+    const CompilePlan& plan = follower.plan();
+    const CompileFollower::Outcome& outcome = follower.outcome();
+    QStringList lines{StatusText(follower) + u'.'};
+    for (const HistoryEntry::ToolTime& time : outcome.times)
+        lines << QStringLiteral("  %1: %2").arg(ToolName(time.tool), ClockText(time.milliseconds));
+    if (!outcome.cause.lines.isEmpty())
+        lines << QString() << outcome.cause.lines;
+    if (outcome.result != CompileFollower::Result::Copied)
+        lines << QString()
+              << QStringLiteral("The map was not copied to %1: the one there stays as it was.")
+                     .arg(plan.compiledMapsFolder);
+    lines << QStringLiteral("The tools' log: %1").arg(plan.workFile(WorkFile::Log));
+    return lines.join(u'\n');
+}
+
 } // namespace vbc

@@ -77,4 +77,13 @@ private:
 // A duration as a clock shows it: "0:07", "2:03", "1:02:03".
 QString ClockText(qint64 milliseconds);
 
+// What the window's status line says of a compile: while it runs, the map, the tool and how far the
+// compile is, the time so far and the time left where it is known; at its end how it ended, with the
+// cause of a failure in a few words, and never a success it did not see.
+QString StatusText(const CompileFollower& follower);
+
+// The whole account of a compile that failed, for a window of its own: the cause in a mapper's words,
+// what to do, and where to look.
+QString SummaryText(const CompileFollower& follower);
+
 } // namespace vbc

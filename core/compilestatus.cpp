@@ -29,8 +29,12 @@ CompileStatus ParseCompileStatus(const QString& text)
             status.toolIndex = words.at(1).toInt();
             status.toolCount = words.at(2).toInt();
             status.tool = toolNamed(words.at(3));
+            status.percent = -1;
             if (status.tool)
                 status.tools << *status.tool;
+        } else if (first == u"progress" && words.size() == 3 && status.tool &&
+                   toolNamed(words.at(1)) == status.tool) {
+            status.percent = words.at(2).toInt();
         } else if (first == u"failed" && words.size() == 2 && !status.failed) {
             status.failed = toolNamed(words.at(1));
         } else if (first == u"copied") {
@@ -42,6 +46,27 @@ CompileStatus ParseCompileStatus(const QString& text)
         }
     }
     return status;
+}
+
+int ToolProgress::add(QByteArrayView bytes)
+{
+    int step = -1;
+    for (const char c : bytes) {
+        if (c >= '0' && c <= '9') {
+            m_digits += c;
+            continue;
+        }
+        if (c == '%' && !m_digits.isEmpty() && m_digits.size() <= 3) {
+            const int percent = m_digits.toInt();
+            if (percent <= 100 &&
+                (percent >= m_said + 5 || (percent == 100 && m_said < 100) || percent < m_said)) {
+                m_said = percent;
+                step = percent;
+            }
+        }
+        m_digits.clear();
+    }
+    return step;
 }
 
 CompileStatus ReadCompileStatus(const QString& path)

@@ -17,6 +17,7 @@ struct CompileStatus
     std::optional<Tool> tool; // the tool started last
     int toolIndex = 0;        // its place among the tools run, from 1
     int toolCount = 0;
+    int percent = -1; // how far the tool running is, where its console saw it say; -1: not known
     std::optional<Tool> failed;
     bool copied = false;
     bool notCopied = false;
@@ -31,5 +32,18 @@ CompileStatus ReadCompileStatus(const QString& path);
 
 // The same from the file's text.
 CompileStatus ParseCompileStatus(const QString& text);
+
+// Reads how far a tool is from its output as it comes ("(40%: est. time ...)", "40%..."), in pieces of
+// any size, and tells each step of at least five percent, or the end, once.
+class ToolProgress
+{
+public:
+    // The percentage where the output took a step; -1 where it did not.
+    int add(QByteArrayView bytes);
+
+private:
+    QByteArray m_digits; // the digits just read, which a "%" may end
+    int m_said = -1;
+};
 
 } // namespace vbc

@@ -27,7 +27,8 @@ CompilePlan planIn(const Fixture& f, const QString& options = QStringLiteral("-e
 HistoryEntry entry(const QString& map, const QString& options, const QString& result,
                    QList<HistoryEntry::ToolTime> times)
 {
-    return {QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC), map, options, std::move(times), result, {}, {}};
+    return {
+        QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC), map, options, std::move(times), result, {}, {}};
 }
 
 // Appends a line to the status file as the script does, whole.
@@ -49,6 +50,7 @@ private slots:
     void historyKeepsWhatItCanRead();
     void follows_data();
     void follows();
+    void estimateShown();
     void statusOfWholeLines();
 };
 
@@ -124,21 +126,39 @@ void TestCompileFollower::historyKeepsWhatItCanRead()
 void TestCompileFollower::follows_data()
 {
     QTest::addColumn<QByteArrayList>("lines"); // what the script says, one line after the other
+    QTest::addColumn<QByteArrayList>("files"); // what the compile left: "name=bytes"
     QTest::addColumn<bool>("consoleStays");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("history"); // the result the history keeps
+    QTest::addColumn<QString>("text");    // the status line's at the end; %P the program folder
+
+    const QByteArrayList leak{"hl_basic.err=hlbsp: Error: \r\n", "hl_basic.pts=40 8 200\r\n",
+                              "hl_basic.log=-----  BEGIN  hlcsg -----\r\nWarning: === LEAK in hull 0 ===\r\n"
+                              "Entity light @ (  40,   8, 200)\r\n"};
     QTest::newRow("good and copied") << QByteArrayList{"started", "tool 1 2 hlcsg", "tool 2 2 hlbsp",
                                                        "copied", "ended"}
-                                     << true << int(CompileFollower::Result::Copied) << "copied";
+                                     << QByteArrayList{} << true << int(CompileFollower::Result::Copied)
+                                     << "copied"
+                                     << "hl_basic compiled in 0:00 and copied to %M";
     QTest::newRow("a leak") << QByteArrayList{"started",      "tool 1 2 hlcsg", "tool 2 2 hlbsp",
                                               "failed hlbsp", "notcopied",      "ended"}
-                            << true << int(CompileFollower::Result::Failed) << "failed hlbsp";
+                            << leak << true << int(CompileFollower::Result::Failed) << "failed hlbsp"
+                            << "hl_basic failed in hlbsp: the map leaks near Entity light @ (40 8 200) "
+                               "(pointfile: %Phl_basic.pts)";
+    QTest::newRow("a switch the tool refused")
+        << QByteArrayList{"started", "tool 1 2 hlcsg", "failed hlcsg", "notcopied", "ended"}
+        << QByteArrayList{"hl_basic.out=Unknown option \"-nodiffuse\"\r\nhlcsg v3.4\r\n"} << true
+        << int(CompileFollower::Result::Failed) << "failed hlcsg"
+        << "hl_basic failed in hlcsg: Unknown option \"-nodiffuse\"";
     QTest::newRow("the copy failed") << QByteArrayList{"started", "tool 1 2 hlcsg", "tool 2 2 hlbsp",
                                                        "notcopied", "ended"}
-                                     << true << int(CompileFollower::Result::NotCopied) << "not copied";
+                                     << QByteArrayList{} << true << int(CompileFollower::Result::NotCopied)
+                                     << "not copied"
+                                     << "hl_basic was compiled in 0:00 but not copied to %M";
     QTest::newRow("the console closed while hlbsp ran")
-        << QByteArrayList{"started", "tool 1 2 hlcsg", "tool 2 2 hlbsp"} << false
-        << int(CompileFollower::Result::Closed) << "closed";
+        << QByteArrayList{"started", "tool 1 2 hlcsg", "tool 2 2 hlbsp"} << QByteArrayList{} << false
+        << int(CompileFollower::Result::Closed) << "closed"
+        << "hl_basic: hlbsp was running when the console closed";
 }
 
 // The follower sees each line of the status file as it comes, and ends only once the script has said
@@ -146,55 +166,73 @@ void TestCompileFollower::follows_data()
 void TestCompileFollower::follows()
 {
     QFETCH(QByteArrayList, lines);
+    QFETCH(QByteArrayList, files);
     QFETCH(bool, consoleStays);
     QFETCH(int, result);
     QFETCH(QString, history);
+    QFETCH(QString, text);
     Fixture f;
     CompilePlan plan = planIn(f);
     plan.toolLines[std::size_t(Tool::Vis)].clear();
     plan.toolLines[std::size_t(Tool::Rad)].clear();
-    // What a leak leaves: the error file, the pointfile, the log.
-    if (history == u"failed hlbsp") {
-        f.writeFile(QStringLiteral("hl_basic.err"), "hlbsp: Error: \r\n");
-        f.writeFile(QStringLiteral("hl_basic.pts"), "40 8 200\r\n");
-        f.writeFile(QStringLiteral("hl_basic.log"),
-                    "-----  BEGIN  hlcsg -----\r\nWarning: === LEAK in hull 0 ===\r\n"
-                    "Entity light @ (  40,   8, 200)\r\n");
-    }
+    for (const QByteArray& file : files)
+        f.writeFile(QString::fromUtf8(file.left(file.indexOf('='))), file.mid(file.indexOf('=') + 1));
     bool consoleThere = true;
     CompileFollower follower(plan, [&consoleThere] { return consoleThere; });
     int ends = 0;
     connect(&follower, &CompileFollower::ended, &follower, [&ends] { ++ends; });
     follower.start();
     QVERIFY(follower.running());
+    QCOMPARE(StatusText(follower), QStringLiteral("hl_basic: starting, 0:00 so far"));
 
     for (const QByteArray& line : lines) {
         say(f, line);
-        if (line == "tool 2 2 hlbsp")
-            QTRY_COMPARE(follower.status().tool, std::optional<Tool>(Tool::Bsp));
+        if (line.startsWith("tool 1 ")) {
+            QTRY_COMPARE(follower.status().tool, std::optional<Tool>(Tool::Csg));
+            say(f, "progress hlcsg 40");
+            QTRY_COMPARE(StatusText(follower), QStringLiteral("hl_basic: hlcsg (1 of 2), 40%, 0:00 so far"));
+        }
     }
-    QCOMPARE(follower.status().toolIndex, 2);
-    QCOMPARE(follower.status().toolCount, 2);
     if (!consoleStays) {
-        QTest::qWait(0);
+        QTRY_COMPARE(follower.status().tool, std::optional<Tool>(Tool::Bsp));
         QVERIFY(follower.running()); // the console still runs it
         consoleThere = false;
     }
     QTRY_COMPARE_WITH_TIMEOUT(ends, 1, 5000);
     QCOMPARE(int(follower.outcome().result), result);
-    QCOMPARE(follower.outcome().times.size(), 2);
-    if (history == u"failed hlbsp") {
-        QCOMPARE(follower.outcome().failed, std::optional<Tool>(Tool::Bsp));
-        QCOMPARE(follower.outcome().cause.headline,
-                 QStringLiteral("the map leaks near Entity light @ (40 8 200)"));
-        QCOMPARE(follower.outcome().cause.pointfile, f.path(QStringLiteral("hl_basic.pts")));
-    }
-    if (!consoleStays)
-        QCOMPARE(follower.outcome().running, std::optional<Tool>(Tool::Bsp));
+    QCOMPARE(follower.outcome().times.size(),
+             std::count_if(lines.cbegin(), lines.cend(),
+                           [](const QByteArray& l) { return l.startsWith("tool "); }));
+    QCOMPARE(StatusText(follower),
+             QString(text)
+                 .replace(QStringLiteral("%M"), plan.compiledMapsFolder)
+                 .replace(QStringLiteral("%P"), f.services.programFolder + QDir::separator()));
+    if (result == int(CompileFollower::Result::Failed))
+        QVERIFY2(SummaryText(follower).contains(follower.outcome().cause.lines.value(0)),
+                 qPrintable(SummaryText(follower)));
     const QList<HistoryEntry> kept = ReadHistory(f.path(QStringLiteral("compile-history.txt")));
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.constFirst().result, history);
     QCOMPARE(kept.constFirst().options, OptionsFingerprint(plan));
+}
+
+// The estimate shows once the same map and options were compiled before.
+void TestCompileFollower::estimateShown()
+{
+    Fixture f;
+    const CompilePlan plan = planIn(f);
+    QString error;
+    QVERIFY(
+        AppendHistory(f.path(QStringLiteral("compile-history.txt")),
+                      entry(QStringLiteral("hl_basic"), OptionsFingerprint(plan), QStringLiteral("copied"),
+                            {{Tool::Csg, 60000}, {Tool::Bsp, 60000}, {Tool::Vis, 60000}, {Tool::Rad, 60000}}),
+                      &error));
+    CompileFollower follower(plan, [] { return true; });
+    follower.start();
+    say(f, "started");
+    say(f, "tool 3 4 hlvis");
+    QTRY_COMPARE(follower.status().tool, std::optional<Tool>(Tool::Vis));
+    QCOMPARE(StatusText(follower), QStringLiteral("hl_basic: hlvis (3 of 4), 0:00 so far, about 2:00 left"));
 }
 
 // A line still being written is not read: the follower never sees half of one.
