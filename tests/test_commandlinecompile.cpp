@@ -89,8 +89,11 @@ public:
         start(run, arguments);
         if (!run.waitForFinished(120000))
             return {-1, QStringLiteral("the program did not end in time"), {}};
-        return {run.exitCode(), QString::fromLocal8Bit(run.readAllStandardOutput()),
-                QString::fromLocal8Bit(run.readAllStandardError())};
+        // A Windows console program ends its lines with CR LF.
+        const auto text = [](const QByteArray& bytes) {
+            return QString::fromLocal8Bit(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        };
+        return {run.exitCode(), text(run.readAllStandardOutput()), text(run.readAllStandardError())};
     }
 
 private:
