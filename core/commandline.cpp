@@ -46,6 +46,32 @@ QString ScriptQuotedText(const QString& name)
     return text;
 }
 
+QString OnOneLine(const QString& text)
+{
+    QString field = text;
+    return field.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\t', QStringLiteral("\\t"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .replace(u'\r', QStringLiteral("\\r"));
+}
+
+QString FromOneLine(QStringView field)
+{
+    QString text;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] != u'\\' || i + 1 == field.size()) {
+            text += field[i];
+            continue;
+        }
+        const QChar next = field[++i];
+        text += next == u't'   ? QChar(u'\t')
+                : next == u'n' ? QChar(u'\n')
+                : next == u'r' ? QChar(u'\r')
+                               : next;
+    }
+    return text;
+}
+
 QString ScriptName(const QString& name)
 {
     const bool plain = !name.isEmpty() && std::all_of(name.begin(), name.end(), isPlainNameCharacter);

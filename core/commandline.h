@@ -16,4 +16,9 @@ QString ScriptName(const QString& name);
 // A name that the script already puts inside quotes: only "%" is doubled.
 QString ScriptQuotedText(const QString& name);
 
+// A text as a field of one line of the program's own files, whatever it holds: backslashes, tabs and line
+// breaks written as \\, \t, \n and \r; and back.
+QString OnOneLine(const QString& text);
+QString FromOneLine(QStringView field);
+
 } // namespace vbc

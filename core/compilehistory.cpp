@@ -1,5 +1,6 @@
 #include "compilehistory.h"
 
+#include "commandline.h"
 #include "files.h"
 
 #include <QCryptographicHash>
@@ -8,43 +9,16 @@
 namespace vbc {
 namespace {
 
-// A field on one line of the file, whatever it holds: tabs part the fields.
-QString escaped(const QString& text)
-{
-    QString field = text;
-    return field.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'\t', QStringLiteral("\\t"))
-        .replace(u'\n', QStringLiteral("\\n"))
-        .replace(u'\r', QStringLiteral("\\r"));
-}
-
-QString unescaped(QStringView field)
-{
-    QString text;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] != u'\\' || i + 1 == field.size()) {
-            text += field[i];
-            continue;
-        }
-        const QChar next = field[++i];
-        text += next == u't'   ? QChar(u'\t')
-                : next == u'n' ? QChar(u'\n')
-                : next == u'r' ? QChar(u'\r')
-                               : next;
-    }
-    return text;
-}
-
 QString lineOf(const HistoryEntry& entry)
 {
-    QStringList fields{entry.when.toUTC().toString(Qt::ISODateWithMs), escaped(entry.map), entry.options};
+    QStringList fields{entry.when.toUTC().toString(Qt::ISODateWithMs), OnOneLine(entry.map), entry.options};
     for (const HistoryEntry::ToolTime& time : entry.tools)
         fields << QStringLiteral("%1=%2").arg(ToolName(time.tool)).arg(time.milliseconds);
     if (!entry.source.isEmpty())
         fields << QStringLiteral("source=") + entry.source;
     if (!entry.compiled.isEmpty())
         fields << QStringLiteral("compiled=") + entry.compiled;
-    fields << QStringLiteral("result=") + escaped(entry.result);
+    fields << QStringLiteral("result=") + OnOneLine(entry.result);
     return fields.join(u'\t');
 }
 
@@ -55,7 +29,7 @@ std::optional<HistoryEntry> entryOf(const QString& line)
         return std::nullopt;
     HistoryEntry entry;
     entry.when = QDateTime::fromString(fields.at(0), Qt::ISODateWithMs);
-    entry.map = unescaped(fields.at(1));
+    entry.map = FromOneLine(fields.at(1));
     entry.options = fields.at(2);
     if (!entry.when.isValid() || entry.map.isEmpty() || entry.options.isEmpty())
         return std::nullopt;
@@ -73,7 +47,7 @@ std::optional<HistoryEntry> entryOf(const QString& line)
             return std::nullopt;
         entry.tools.append({*tool, milliseconds});
     }
-    entry.result = unescaped(QStringView(fields.constLast()).sliced(7));
+    entry.result = FromOneLine(QStringView(fields.constLast()).sliced(7));
     return entry;
 }
 

@@ -1,5 +1,6 @@
 #include "compileplan.h"
 
+#include "commandline.h"
 #include "files.h"
 
 #include <QCryptographicHash>
@@ -13,29 +14,6 @@ constexpr char kFirstLine[] = "velmora compile plan 1";
 QByteArray fingerprint(const QStringList& scriptLines)
 {
     return QCryptographicHash::hash(scriptLines.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex();
-}
-
-// A value on one line of the file, whatever it holds.
-QString escaped(const QString& value)
-{
-    QString text = value;
-    return text.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'\n', QStringLiteral("\\n"))
-        .replace(u'\r', QStringLiteral("\\r"));
-}
-
-QString unescaped(QStringView value)
-{
-    QString text;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != u'\\' || i + 1 == value.size()) {
-            text += value[i];
-            continue;
-        }
-        const QChar next = value[++i];
-        text += next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : next;
-    }
-    return text;
 }
 
 // The plan's texts, each under its key, in the file's order.
@@ -82,7 +60,7 @@ QByteArray PlanFileBytes(const CompilePlan& plan, const QStringList& scriptLines
     QString text = QLatin1String(kFirstLine) + u'\n';
     text += QStringLiteral("script ") + QString::fromLatin1(fingerprint(scriptLines)) + u'\n';
     for (const auto& [key, value] : fields(copy))
-        text += key + u' ' + escaped(*value) + u'\n';
+        text += key + u' ' + OnOneLine(*value) + u'\n';
     text += QStringLiteral("onlyents ") +
             (plan.updatesExistingMap ? QStringLiteral("yes") : QStringLiteral("no")) + u'\n';
     text +=
@@ -111,7 +89,7 @@ std::optional<CompilePlan> ReadPlanFile(const QString& path, const QStringList& 
             plan.waitsForKey = value == u"yes";
         for (const auto& [name, field] : named) {
             if (key == name)
-                *field = unescaped(value);
+                *field = FromOneLine(value);
         }
     }
     if (plan.mapName.isEmpty() || plan.programFolder.isEmpty())

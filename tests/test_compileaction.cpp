@@ -104,19 +104,22 @@ void TestCompileAction::scriptExamples_data()
                            "hlvis.exe -estimate mymap.map\r\n"
                            "if %errorlevel% neq 0 goto hlvis\r\n"
                            "if exist mymap.err goto hlvis\r\n";
+    // The copy, once the folder is found there, and the lines of hlcsg's failure that come first after it.
+    const QByteArray copyThenCsgFailed =
+        "if not exist \"C:\\Games\\Half-Life\\cstrike\\maps%S*\" goto notcopied\r\n"
+        "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
+        "if %errorlevel% neq 0 goto notcopied\r\n"
+        ">>exec.status echo copied\r\n"
+        "goto copied\r\n"
+        ":hlcsg\r\n"
+        ">>exec.status echo failed hlcsg\r\n"
+        "echo hlcsg.exe failed.\r\n";
     const QByteArray radAndCopy = "title mymap: hlrad (%N of %N)\r\n"
                                   ">>exec.status echo tool %N %N hlrad\r\n"
                                   "hlrad.exe -estimate mymap.map\r\n"
                                   "if %errorlevel% neq 0 goto hlrad\r\n"
-                                  "if exist mymap.err goto hlrad\r\n"
-                                  "if not exist \"C:\\Games\\Half-Life\\cstrike\\maps%S*\" goto notcopied\r\n"
-                                  "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
-                                  "if %errorlevel% neq 0 goto notcopied\r\n"
-                                  ">>exec.status echo copied\r\n"
-                                  "goto copied\r\n"
-                                  ":hlcsg\r\n"
-                                  ">>exec.status echo failed hlcsg\r\n"
-                                  "echo hlcsg.exe failed.\r\n"
+                                  "if exist mymap.err goto hlrad\r\n" +
+                                  copyThenCsgFailed +
                                   "hlcsg.exe -estimate -wadautodetect >mymap.out 2>&1\r\n"
                                   "goto cause\r\n"
                                   ":hlbsp\r\n"
@@ -180,33 +183,25 @@ void TestCompileAction::scriptExamples_data()
                QByteArray(end).replace("%L", besideMap);
     // OnlyEnts updates the map of the earlier compile, which must therefore stay; hlcsg's result alone
     // decides the copy, as the tools after it have no work files of a full compile and fail.
-    QTest::newRow("only entities")
-        << true << true << false
-        << start +
-               "title mymap: hlcsg (1 of %N)\r\n"
-               ">>exec.status echo tool 1 %N hlcsg\r\n"
-               "hlcsg.exe -estimate -onlyents -wadautodetect mymap.map\r\n"
-               "if %errorlevel% neq 0 goto hlcsg\r\n"
-               "if exist mymap.err goto hlcsg\r\n"
-               "title mymap: hlbsp (2 of %N)\r\n"
-               ">>exec.status echo tool 2 %N hlbsp\r\n"
-               "hlbsp.exe -estimate mymap.map\r\n"
-               "title mymap: hlvis (3 of %N)\r\n"
-               ">>exec.status echo tool 3 %N hlvis\r\n"
-               "hlvis.exe -estimate mymap.map\r\n"
-               "title mymap: hlrad (4 of %N)\r\n"
-               ">>exec.status echo tool 4 %N hlrad\r\n"
-               "hlrad.exe -estimate mymap.map\r\n"
-               "if not exist \"C:\\Games\\Half-Life\\cstrike\\maps%S*\" goto notcopied\r\n"
-               "xcopy mymap.bsp \"C:\\Games\\Half-Life\\cstrike\\maps\" /Y /Q\r\n"
-               "if %errorlevel% neq 0 goto notcopied\r\n"
-               ">>exec.status echo copied\r\n"
-               "goto copied\r\n"
-               ":hlcsg\r\n"
-               ">>exec.status echo failed hlcsg\r\n"
-               "echo hlcsg.exe failed.\r\n"
-               "hlcsg.exe -estimate -onlyents -wadautodetect >mymap.out 2>&1\r\n" +
-               end.mid(end.indexOf(":cause"));
+    QTest::newRow("only entities") << true << true << false
+                                   << start +
+                                          "title mymap: hlcsg (1 of %N)\r\n"
+                                          ">>exec.status echo tool 1 %N hlcsg\r\n"
+                                          "hlcsg.exe -estimate -onlyents -wadautodetect mymap.map\r\n"
+                                          "if %errorlevel% neq 0 goto hlcsg\r\n"
+                                          "if exist mymap.err goto hlcsg\r\n"
+                                          "title mymap: hlbsp (2 of %N)\r\n"
+                                          ">>exec.status echo tool 2 %N hlbsp\r\n"
+                                          "hlbsp.exe -estimate mymap.map\r\n"
+                                          "title mymap: hlvis (3 of %N)\r\n"
+                                          ">>exec.status echo tool 3 %N hlvis\r\n"
+                                          "hlvis.exe -estimate mymap.map\r\n"
+                                          "title mymap: hlrad (4 of %N)\r\n"
+                                          ">>exec.status echo tool 4 %N hlrad\r\n"
+                                          "hlrad.exe -estimate mymap.map\r\n" +
+                                          copyThenCsgFailed +
+                                          "hlcsg.exe -estimate -onlyents -wadautodetect >mymap.out 2>&1\r\n" +
+                                          end.mid(end.indexOf(":cause"));
 }
 
 void TestCompileAction::scriptExamples()
