@@ -175,11 +175,14 @@ void TestCommandLineCompile::compiles()
         QCOMPARE(vbc::test::readAll(bsp),
                  compiled.at(i).isEmpty() ? QByteArray("earlier") : compiled.at(i).toUtf8());
     }
-    // Each map's tools, and how they ended, as the console shows them.
+    // Each map's tools, and how they ended, as the Linux console sums them up; the interpreter names a
+    // failed tool only.
+#ifndef Q_OS_WIN
     QVERIFY2(run.output.count(QStringLiteral("How each program ended:")) +
                      (results.filter("not compiled").size()) ==
                  maps.size(),
              qPrintable(run.output));
+#endif
     QVERIFY(!run.output.contains(QStringLiteral("Press any key")));
 }
 

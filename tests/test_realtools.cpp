@@ -154,7 +154,9 @@ private:
         run.start(f.path(kPrograms.first()), arguments);
         if (!run.waitForFinished(10 * 60 * 1000))
             return {-1, QStringLiteral("the program did not end in time")};
-        return {run.exitCode(), QString::fromLocal8Bit(run.readAll())};
+        // A Windows console program ends its lines with CR LF.
+        return {run.exitCode(),
+                QString::fromLocal8Bit(run.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
     }
 
     QString m_folder; // the tools' source, its build script, the map and its wad
