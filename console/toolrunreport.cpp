@@ -1,9 +1,9 @@
-#include "toolrunreport.h"
+#include "console/toolrunreport.h"
 
-#include "files.h"
-#include "toolfailure.h"
-#include "toollines.h"
-#include "windowsprogram.h"
+#include "core/toolfailure.h"
+#include "core/toollines.h"
+#include "platform/files.h"
+#include "platform/windowsprogram.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "compilehistory.h"
+#include "core/compilehistory.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <QCryptographicHash>
 #include <QFile>

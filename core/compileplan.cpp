@@ -1,6 +1,6 @@
-#include "compileplan.h"
+#include "core/compileplan.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <QCryptographicHash>
 

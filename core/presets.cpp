@@ -1,7 +1,7 @@
-#include "presets.h"
+#include "core/presets.h"
 
-#include "compilechecks.h"
-#include "toollines.h"
+#include "core/compilechecks.h"
+#include "core/toollines.h"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "pathsfile.h"
+#include "persistence/pathsfile.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "presetsfile.h"
+#include "persistence/presetsfile.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <QHash>
 

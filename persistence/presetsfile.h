@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presets.h"
+#include "core/presets.h"
 
 #include <QByteArrayList>
 #include <QList>

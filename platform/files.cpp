@@ -1,7 +1,7 @@
-#include "files.h"
+#include "platform/files.h"
 
-#include "codepage.h"
-#include "replacefile.h"
+#include "platform/codepage.h"
+#include "platform/replacefile.h"
 
 #include <QCoreApplication>
 #include <QDir>

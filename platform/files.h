@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "codepage.h"
+#include "platform/codepage.h"
 
 namespace vbc {
 

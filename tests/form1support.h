@@ -2,8 +2,8 @@
 
 // What the main window's tests share: the window on a temporary program folder, and ways to reach its
 // pages and controls as a user would.
-#include "form1.h"
 #include "testsupport.h"
+#include "ui/form1.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

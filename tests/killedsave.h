@@ -1,7 +1,7 @@
 #pragma once
 
 // A crash in the middle of replacing a file, for the suites of the files the program keeps.
-#include "replacefile.h"
+#include "platform/files.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // The whole chain for real: "Compile !" writes the script, the script console runs it with stand-in
 // tools, the compiled map lands in the maps folder, and "Run Map" starts a stand-in game on it.
-#include "compileaction.h"
-#include "compilestatus.h"
-#include "files.h"
-#include "runmap.h"
+#include "core/compileaction.h"
+#include "core/compilestatus.h"
+#include "core/runmap.h"
+#include "platform/files.h"
 #include "testsupport.h"
 
 #include <QProcess>

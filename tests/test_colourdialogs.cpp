@@ -1,7 +1,7 @@
-#include "form1.h"
-#include "form4.h"
-#include "form5.h"
 #include "testsupport.h"
+#include "ui/form1.h"
+#include "ui/form4.h"
+#include "ui/form5.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Following a compile by the status file its script keeps, and the history of compiles beside the
 // program that gives the estimate of the time left.
-#include "compilefollower.h"
-#include "compilehistory.h"
-#include "files.h"
+#include "core/compilefollower.h"
+#include "core/compilehistory.h"
+#include "platform/files.h"
 #include "testsupport.h"
 
 #include <QTest>
@@ -27,7 +27,8 @@ CompilePlan planIn(const Fixture& f, const QString& options = QStringLiteral("-e
 HistoryEntry entry(const QString& map, const QString& options, const QString& result,
                    QList<HistoryEntry::ToolTime> times)
 {
-    return {QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC), map, options, std::move(times), result, {}, {}};
+    return {
+        QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC), map, options, std::move(times), result, {}, {}};
 }
 
 // Appends a line to the status file as the script does, whole.

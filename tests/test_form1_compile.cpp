@@ -1,9 +1,9 @@
-#include "compileaction.h"
-#include "form1.h"
+#include "core/compileaction.h"
+#include "core/runmap.h"
+#include "core/toollines.h"
 #include "form1support.h"
-#include "runmap.h"
 #include "testsupport.h"
-#include "toollines.h"
+#include "ui/form1.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "dialogfont.h"
-#include "form1.h"
-#include "form6.h"
-#include "lifecycle.h"
 #include "testsupport.h"
+#include "ui/dialogfont.h"
+#include "ui/form1.h"
+#include "ui/form6.h"
+#include "ui/lifecycle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "files.h"
 #include "killedsave.h"
-#include "pathsfile.h"
+#include "persistence/pathsfile.h"
+#include "platform/files.h"
 #include "testsupport.h"
 
 #include <QTest>

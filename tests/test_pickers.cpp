@@ -1,11 +1,11 @@
-#include "commandline.h"
-#include "filedialog.h"
-#include "form1.h"
-#include "form2.h"
-#include "pickers.h"
-#include "runmap.h"
+#include "core/commandline.h"
+#include "core/runmap.h"
+#include "core/toollines.h"
 #include "testsupport.h"
-#include "toollines.h"
+#include "ui/filedialog.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/pickers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "filedialog.h"
+#include "core/presets.h"
 #include "form1support.h"
-#include "presets.h"
-#include "presetsfile.h"
-#include "presetsframe.h"
+#include "persistence/presetsfile.h"
+#include "ui/filedialog.h"
+#include "ui/presetsframe.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

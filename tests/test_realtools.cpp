@@ -4,12 +4,12 @@
 // in ../shared/real-tools beside the project; without either the suite is skipped. On Windows the
 // tools' Windows builds run through the command interpreter: scripts/windows-build makes them and names
 // their folder in VELMORA_REAL_TOOLS_WINE_BIN, and the map's folder in VELMORA_REAL_TOOLS_WINE.
-#include "compileaction.h"
-#include "filedialog.h"
-#include "files.h"
-#include "form1.h"
-#include "installedtools.h"
+#include "core/compileaction.h"
+#include "core/installedtools.h"
+#include "platform/files.h"
 #include "testsupport.h"
+#include "ui/filedialog.h"
+#include "ui/form1.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "custompairs.h"
-#include "form1.h"
-#include "stepping.h"
+#include "core/stepping.h"
+#include "core/toollines.h"
 #include "testsupport.h"
-#include "toollines.h"
+#include "ui/custompairs.h"
+#include "ui/form1.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // Each switch control tells its switch and tool, and the window marks the switches that the tools in
 // its program folder do not list, with stand-in tools that print a usage as the real ones do.
-#include "form1.h"
-#include "switchtips.h"
+#include "core/toollines.h"
 #include "testsupport.h"
-#include "toollines.h"
+#include "ui/form1.h"
+#include "ui/switchtips.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 // The system launcher on POSIX: which terminal, editor or Wine it picks from the PATH and how it hands
 // over the command, then one compile through a real xterm on a virtual display of the test's own.
-#include "compileaction.h"
-#include "files.h"
+#include "core/compileaction.h"
+#include "platform/files.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>

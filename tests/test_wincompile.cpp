@@ -1,12 +1,12 @@
 // "Compile !", "Run Map" and the editor through the real Windows launcher: the command interpreter runs
 // the script, stand-in tools record what reaches them, and the ".bsp" arrives in the output folder.
-#include "codepage.h"
-#include "compileaction.h"
+#include "core/compileaction.h"
+#include "core/runmap.h"
 #include "failureblock.h"
-#include "files.h"
-#include "form1.h"
-#include "runmap.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
 #include "testsupport.h"
+#include "ui/form1.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The windows under a real window manager (openbox) on a virtual display of their own: what each asks the
 // window manager for, and how they stand when the user clicks about.
-#include "colourdialogs.h"
 #include "form1support.h"
-#include "form6.h"
 #include "testsupport.h"
+#include "ui/colourdialogs.h"
+#include "ui/form6.h"
 #include "xsupport.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 // Stand-ins for what would open a window or start a program, shared by the tests.
-#include "codepage.h"
-#include "services.h"
+#include "platform/codepage.h"
+#include "platform/services.h"
 
 #include <QCoreApplication>
 #include <QDir>

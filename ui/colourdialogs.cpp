@@ -1,10 +1,10 @@
-#include "colourdialogs.h"
+#include "ui/colourdialogs.h"
 
-#include "controls.h"
-#include "custompairs.h"
-#include "form4.h"
-#include "form5.h"
-#include "textnumber.h"
+#include "core/textnumber.h"
+#include "ui/controls.h"
+#include "ui/custompairs.h"
+#include "ui/form4.h"
+#include "ui/form5.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formfields.h"
+#include "ui/formfields.h"
 
 #include <QList>
 #include <QString>

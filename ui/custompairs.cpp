@@ -1,6 +1,6 @@
-#include "custompairs.h"
+#include "ui/custompairs.h"
 
-#include "toollines.h"
+#include "core/toollines.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

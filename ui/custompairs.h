@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compilesettings.h"
-#include "formfields.h"
+#include "core/compilesettings.h"
+#include "ui/formfields.h"
 
 #include <QList>
 

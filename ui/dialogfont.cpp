@@ -1,6 +1,6 @@
-#include "dialogfont.h"
+#include "ui/dialogfont.h"
 
-#include "systemface.h"
+#include "platform/systemface.h"
 
 #include <QDir>
 #include <QFontDatabase>

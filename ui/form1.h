@@ -1,10 +1,10 @@
 #pragma once
 
-#include "compilesettings.h"
-#include "formbuilder.h"
-#include "installedtools.h"
-#include "services.h"
-#include "windowparts.h"
+#include "core/compilesettings.h"
+#include "core/installedtools.h"
+#include "platform/services.h"
+#include "ui/formbuilder.h"
+#include "ui/windowparts.h"
 
 #include <QWidget>
 

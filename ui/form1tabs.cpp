@@ -1,6 +1,6 @@
-#include "form1tabs.h"
+#include "ui/form1tabs.h"
 
-#include "pathlines.h"
+#include "ui/pathlines.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

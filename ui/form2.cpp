@@ -1,7 +1,7 @@
-#include "form2.h"
+#include "ui/form2.h"
 
-#include "controls.h"
-#include "windowkind.h"
+#include "platform/windowkind.h"
+#include "ui/controls.h"
 
 #include <QCloseEvent>
 #include <QDir>

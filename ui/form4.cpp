@@ -1,6 +1,6 @@
-#include "form4.h"
+#include "ui/form4.h"
 
-#include "textnumber.h"
+#include "core/textnumber.h"
 
 #include <QLabel>
 #include <QLineEdit>

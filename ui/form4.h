@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colourwindow.h"
+#include "ui/colourwindow.h"
 
 namespace vbc {
 

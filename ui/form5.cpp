@@ -1,8 +1,8 @@
-#include "form5.h"
+#include "ui/form5.h"
 
-#include "controls.h"
+#include "ui/controls.h"
 
-#include "textnumber.h"
+#include "core/textnumber.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "colourwindow.h"
-#include "compilesettings.h"
+#include "core/compilesettings.h"
+#include "ui/colourwindow.h"
 
 #include <QList>
 

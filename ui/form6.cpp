@@ -1,8 +1,8 @@
-#include "form6.h"
+#include "ui/form6.h"
 
-#include "controls.h"
-#include "dialogfont.h"
-#include "windowkind.h"
+#include "platform/windowkind.h"
+#include "ui/controls.h"
+#include "ui/dialogfont.h"
 
 #include <QCloseEvent>
 #include <QFrame>

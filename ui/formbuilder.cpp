@@ -1,7 +1,7 @@
-#include "formbuilder.h"
+#include "ui/formbuilder.h"
 
-#include "controls.h"
-#include "custompairs.h"
+#include "ui/controls.h"
+#include "ui/custompairs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "bullet.h"
-#include "captions.h"
-#include "compilesettings.h"
-#include "formfields.h"
-#include "textwidths.h"
+#include "core/compilesettings.h"
+#include "ui/bullet.h"
+#include "ui/captions.h"
+#include "ui/formfields.h"
+#include "ui/textwidths.h"
 
 #include <QFont>
 #include <QRect>

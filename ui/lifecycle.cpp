@@ -1,7 +1,7 @@
-#include "lifecycle.h"
+#include "ui/lifecycle.h"
 
-#include "form6.h"
-#include "pathsfile.h"
+#include "persistence/pathsfile.h"
+#include "ui/form6.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "appicon.h"
-#include "files.h"
-#include "form1.h"
-#include "lifecycle.h"
-#include "messagebox.h"
+#include "platform/files.h"
+#include "platform/messagebox.h"
+#include "ui/appicon.h"
+#include "ui/form1.h"
+#include "ui/lifecycle.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "pickers.h"
+#include "ui/pickers.h"
 
-#include "controls.h"
-#include "filedialog.h"
-#include "files.h"
-#include "form2.h"
-#include "gamefilter.h"
-#include "pathlines.h"
-#include "textnumber.h"
+#include "core/textnumber.h"
+#include "platform/files.h"
+#include "platform/gamefilter.h"
+#include "ui/controls.h"
+#include "ui/filedialog.h"
+#include "ui/form2.h"
+#include "ui/pathlines.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

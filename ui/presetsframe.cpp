@@ -1,8 +1,8 @@
-#include "presetsframe.h"
+#include "ui/presetsframe.h"
 
-#include "controls.h"
-#include "presets.h"
-#include "presetsfile.h"
+#include "core/presets.h"
+#include "persistence/presetsfile.h"
+#include "ui/controls.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>

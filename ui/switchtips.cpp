@@ -1,7 +1,7 @@
-#include "switchtips.h"
+#include "ui/switchtips.h"
 
-#include "form1tabs.h"
-#include "formbuilder.h"
+#include "ui/form1tabs.h"
+#include "ui/formbuilder.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "installedtools.h"
-#include "toollines.h"
+#include "core/installedtools.h"
+#include "core/toollines.h"
 
 #include <QHash>
 #include <QList>
