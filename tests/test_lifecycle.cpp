@@ -1,8 +1,8 @@
 #include "testsupport.h"
+#include "ui/creditswindow.h"
 #include "ui/dialogfont.h"
-#include "ui/form1.h"
-#include "ui/form6.h"
 #include "ui/lifecycle.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,17 +28,17 @@ QLineEdit* box(QWidget& form, const QString& name)
     return test::Find<QLineEdit>(form, name);
 }
 
-Form6* creditsWindow()
+CreditsWindow* creditsWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == QLatin1String("Form6"))
-            return qobject_cast<Form6*>(widget);
+            return qobject_cast<CreditsWindow*>(widget);
     }
     return nullptr;
 }
 
 // Closes a shown main window as the user would and gives the credits window that follows.
-Form6* closeToCredits(Form1& form)
+CreditsWindow* closeToCredits(MainWindow& form)
 {
     form.show();
     form.close();
@@ -70,7 +70,7 @@ private slots:
 
     void cleanup()
     {
-        while (Form6* credits = creditsWindow())
+        while (CreditsWindow* credits = creditsWindow())
             delete credits;
     }
 
@@ -106,7 +106,7 @@ private slots:
         if (!file.isNull())
             f.writeFile("paths.dat", expand(QString::fromUtf8(file), f).toUtf8());
 
-        Form1 form(f.services);
+        MainWindow form(f.services);
         QVERIFY(!form.isVisible());
         for (int i = 0; i < kPathBoxes.size(); ++i) {
             QLineEdit* edit = box(form, kPathBoxes[i]);
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QByteArray, written);
         Fixture f;
-        Form1 form(f.services);
+        MainWindow form(f.services);
         for (int i = 0; i < texts.size(); ++i) {
             QLineEdit* edit = box(form, kPathBoxes[i]);
             QVERIFY(edit);
@@ -146,7 +146,7 @@ private slots:
 
         QCOMPARE(readAll(f.path("paths.dat")), written);
         QVERIFY(!form.isVisible());
-        Form6* credits = creditsWindow();
+        CreditsWindow* credits = creditsWindow();
         QVERIFY(credits);
         QVERIFY(credits->isVisible());
         QVERIFY(credits->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -163,7 +163,7 @@ private slots:
 
     void creditsWindowLooks()
     {
-        Form6 credits;
+        CreditsWindow credits;
         QCOMPARE(credits.palette().color(QPalette::Window), QColor(0, 255, 255));
         const QPoint offCentre =
             credits.geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -201,14 +201,14 @@ private slots:
     void programEndsOnFirstTick()
     {
         Fixture f;
-        Form1 form(f.services);
+        MainWindow form(f.services);
         form.show();
         QElapsedTimer clock;
         clock.start();
         form.close();
-        Form6* credits = creditsWindow();
+        CreditsWindow* credits = creditsWindow();
         QVERIFY(credits);
-        QSignalSpy ended(credits, &Form6::endRequested);
+        QSignalSpy ended(credits, &CreditsWindow::endRequested);
 
         // Not before the tick; after it, as late as a busy machine makes it.
         QVERIFY(ended.wait(60000));
@@ -234,8 +234,8 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QPoint, offset);
         Fixture f;
-        Form1 form(f.services);
-        Form6* credits = closeToCredits(form);
+        MainWindow form(f.services);
+        CreditsWindow* credits = closeToCredits(form);
         QVERIFY(credits);
         QVERIFY(QTest::qWaitForWindowExposed(credits));
         QWidget* widget = target == "Form6" ? credits : Find(*credits, target);
@@ -253,8 +253,8 @@ private slots:
     void closingTheCreditsWindowEndsTheProgram()
     {
         Fixture f;
-        Form1 form(f.services);
-        Form6* credits = closeToCredits(form);
+        MainWindow form(f.services);
+        CreditsWindow* credits = closeToCredits(form);
         QVERIFY(credits);
         credits->close();
         QCOMPARE(m_ends, 1);
@@ -265,7 +265,7 @@ private slots:
         Fixture f;
         const QString notAFolder = f.writeFile("program");
         Services services{notAFolder, f.launcher, f.messages};
-        Form1 form(services);
+        MainWindow form(services);
         form.show();
 
         form.close();

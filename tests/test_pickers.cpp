@@ -3,8 +3,8 @@
 #include "core/toollines.h"
 #include "testsupport.h"
 #include "ui/filedialog.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/folderpicker.h"
+#include "ui/mainwindow.h"
 #include "ui/pickers.h"
 
 #include <QAbstractButton>
@@ -44,10 +44,10 @@ QStringList texts(const QListWidget& list)
     return lines;
 }
 
-Form2* openFolderPicker()
+FolderPicker* openFolderPicker()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* picker = qobject_cast<Form2*>(window); picker && picker->isVisible())
+        if (auto* picker = qobject_cast<FolderPicker*>(window); picker && picker->isVisible())
             return picker;
     }
     return nullptr;
@@ -97,7 +97,7 @@ private:
     void click(const QString& button);
 
     std::unique_ptr<Fixture> m_fixture;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QStringList m_answers; // one per showing; empty cancels
     QList<Showing> m_shown;
     QString m_startFolder;
@@ -107,7 +107,7 @@ void TestPickers::init()
 {
     m_startFolder = QDir::currentPath();
     m_fixture = std::make_unique<Fixture>();
-    m_form = std::make_unique<Form1>(m_fixture->services);
+    m_form = std::make_unique<MainWindow>(m_fixture->services);
     m_answers.clear();
     m_shown.clear();
     FileDialog::setAnswerer([this](const FileDialog& dialog) {
@@ -560,7 +560,7 @@ void TestPickers::folderPickerOk()
 
     m_form->show();
     click(opener);
-    QPointer<Form2> picker = openFolderPicker();
+    QPointer<FolderPicker> picker = openFolderPicker();
     QVERIFY(picker);
     QVERIFY(!m_form->isEnabled());
     QVERIFY(picker->isEnabled());
@@ -628,7 +628,7 @@ void TestPickers::folderRows()
     m_fixture->writeFile("a/b/file.txt");
     QVERIFY(QDir::setCurrent(m_fixture->path(open)));
     click("Command4");
-    Form2* picker = openFolderPicker();
+    FolderPicker* picker = openFolderPicker();
     QVERIFY(picker);
     FIND(list, QTreeWidget, *picker, "Dir1");
 
@@ -676,7 +676,7 @@ void TestPickers::folderPickerAnswer()
     QVERIFY(QDir::setCurrent(m_fixture->path("a/b")));
     m_form->show();
     click("Command5");
-    QPointer<Form2> picker = openFolderPicker();
+    QPointer<FolderPicker> picker = openFolderPicker();
     QVERIFY(picker);
     QVERIFY(QTest::qWaitForWindowExposed(picker));
     FIND(list, QTreeWidget, *picker, "Dir1");
@@ -712,7 +712,7 @@ void TestPickers::folderPickerMoved()
     QVERIFY(QDir::setCurrent(m_fixture->makeFolder("start")));
     const QString chosen = m_fixture->makeFolder("elsewhere/deeper");
     click("Command5");
-    Form2* picker = openFolderPicker();
+    FolderPicker* picker = openFolderPicker();
     QVERIFY(picker);
     picker->setCurrentPath(chosen);
     FIND(ok, QAbstractButton, *picker, "Command1");
@@ -747,7 +747,7 @@ void TestPickers::folderPickerDismissed()
     box->setText("kept");
     m_form->show();
     click("Command5");
-    QPointer<Form2> picker = openFolderPicker();
+    QPointer<FolderPicker> picker = openFolderPicker();
     QVERIFY(picker);
     QVERIFY(!m_form->isEnabled());
 

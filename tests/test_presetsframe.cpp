@@ -1,5 +1,5 @@
 #include "core/presets.h"
-#include "form1support.h"
+#include "mainwindowsupport.h"
 #include "persistence/presetsfile.h"
 #include "ui/filedialog.h"
 #include "ui/presetsframe.h"
@@ -45,7 +45,7 @@ struct Answers
     ~Answers() { PresetQuestions::setAnswerers({}, {}); }
 };
 
-bool Select(Form1& form, const QString& name)
+bool Select(MainWindow& form, const QString& name)
 {
     auto* list = Find<QListWidget>(form, QStringLiteral("PresetList"));
     const QList<QListWidgetItem*> found =
@@ -56,13 +56,13 @@ bool Select(Form1& form, const QString& name)
     return true;
 }
 
-void Click(Form1& form, const char* name)
+void Click(MainWindow& form, const char* name)
 {
     if (auto* button = Find<QAbstractButton>(form, QLatin1String(name)))
         button->click();
 }
 
-bool LoadPreset(Form1& form, const QString& name)
+bool LoadPreset(MainWindow& form, const QString& name)
 {
     if (!Select(form, name))
         return false;
@@ -70,7 +70,7 @@ bool LoadPreset(Form1& form, const QString& name)
     return true;
 }
 
-QStringList PresetNames(const Form1& form)
+QStringList PresetNames(const MainWindow& form)
 {
     QStringList names;
     if (auto* list = Find<QListWidget>(form, QStringLiteral("PresetList"))) {
@@ -216,7 +216,7 @@ void TestPresetsFrame::roundTrip()
     QCOMPARE(ValuesOf(w.form.settings()), ValuesOf(CompileSettings()));
 
     // A new run of the program finds the preset in the file beside it.
-    Form1 again(w.fixture.services);
+    MainWindow again(w.fixture.services);
     QVERIFY(LoadPreset(again, answers.name));
     QCOMPARE(w.fixture.messages.shown, QStringList());
     QCOMPARE(ValuesOf(again.settings()), ValuesOf(changed));
@@ -273,7 +273,7 @@ void TestPresetsFrame::deleteAsksFirst()
     answers.yes = true;
     remove->click();
     QVERIFY(!PresetNames(w.form).contains(QStringLiteral("Quick")));
-    Form1 again(w.fixture.services);
+    MainWindow again(w.fixture.services);
     QCOMPARE(PresetNames(again), QStringList({QStringLiteral("Start values"), QStringLiteral("Final")}));
     QCOMPARE(w.fixture.messages.shown, QStringList());
 }
@@ -285,7 +285,7 @@ void TestPresetsFrame::skippedLinesAreNamed()
     w.fixture.writeFile(QStringLiteral("presets.ini"),
                         "[Edited]\r\nGeneral.Chart = On\r\nGeneral.Sparkle = On\r\n"
                         "RAD.Bounce = Maybe\r\n");
-    Form1 form(w.fixture.services);
+    MainWindow form(w.fixture.services);
     QVERIFY(LoadPreset(form, QStringLiteral("Edited")));
     FIND(chart, QCheckBox, form, QStringLiteral("Check1(0)"));
     QVERIFY(chart->isChecked());
@@ -414,7 +414,7 @@ void TestPresetsFrame::failurePaths()
     }
     const QByteArray before = Standing(path);
 
-    Form1 form(f.services);
+    MainWindow form(f.services);
     Answers answers;
     answers.name = name;
     answers.yes = yes;
@@ -443,7 +443,7 @@ void TestPresetsFrame::failurePaths()
     unreadable.reset();
     if (!written || setUp == u"folder")
         return;
-    Form1 again(f.services);
+    MainWindow again(f.services);
     QCOMPARE(PresetNames(again), builtIn + listed);
 }
 

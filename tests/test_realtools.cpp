@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "testsupport.h"
 #include "ui/filedialog.h"
-#include "ui/form1.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -322,7 +322,7 @@ void TestRealTools::typedSourcePath()
     const QString maps = f.makeFolder(QStringLiteral("maps"));
     f.writeFile(QStringLiteral("maps/hl_basic.bsp"), "the earlier hl_basic");
 
-    Form1 window(f.services);
+    MainWindow window(f.services);
     FileDialog::setAnswerer([&picked](const FileDialog&) { return QDir::fromNativeSeparators(picked); });
     const auto cleanup = qScopeGuard([] { FileDialog::setAnswerer(nullptr); });
     FIND(pickMap, QAbstractButton, window, "Command2");

@@ -2,7 +2,7 @@
 #include "core/toollines.h"
 #include "testsupport.h"
 #include "ui/custompairs.h"
-#include "ui/form1.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -64,7 +64,7 @@ const Stepper& stepperNamed(const QString& name)
 }
 
 // Every stepper box's text, by box.
-QHash<QString, QString> boxTexts(const Form1& form)
+QHash<QString, QString> boxTexts(const MainWindow& form)
 {
     QHash<QString, QString> texts;
     for (const Stepper& stepper : Steppers()) {
@@ -148,7 +148,7 @@ void TestSteppers::buttonsFollowTheirRule()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     Fixture fixture;
-    Form1 form(fixture.services);
+    MainWindow form(fixture.services);
     FIND(custom, QAbstractButton, form, QLatin1String(pair->group) + "(1)");
     FIND(box, QLineEdit, form, QLatin1String(row.box));
     FIND(clicked, QAbstractButton, form, button);
@@ -182,7 +182,7 @@ void TestSteppers::nothingWhileDefault()
     QVERIFY(pair);
 
     Fixture fixture;
-    Form1 form(fixture.services);
+    MainWindow form(fixture.services);
     FIND(byDefault, QAbstractButton, form, QLatin1String(pair->group) + "(0)");
     FIND(box, QLineEdit, form, QLatin1String(row.box));
     byDefault->click();

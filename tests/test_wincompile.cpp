@@ -6,7 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "testsupport.h"
-#include "ui/form1.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -349,7 +349,7 @@ void TestWinCompile::compileAndRunFromTheWindow()
     const QString game = JoinPath(gameFolder, QStringLiteral("hl.exe"));
     QVERIFY(QFile::copy(standIn(), game));
 
-    Form1 form(w.services);
+    MainWindow form(w.services);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     FIND(sourceMap, QLineEdit, form, "Text1");

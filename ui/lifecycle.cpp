@@ -1,7 +1,7 @@
 #include "ui/lifecycle.h"
 
 #include "persistence/pathsfile.h"
-#include "ui/form6.h"
+#include "ui/creditswindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -51,9 +51,9 @@ void RunExitSequence(const WindowParts& parts)
     // must not end it first.
     QApplication::setQuitOnLastWindowClosed(false);
     initResources();
-    auto* credits = new Form6;
+    auto* credits = new CreditsWindow;
     credits->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(credits, &Form6::endRequested, [] { programEnd()(); });
+    QObject::connect(credits, &CreditsWindow::endRequested, [] { programEnd()(); });
     credits->show();
     credits->startEndTimer();
 }

@@ -1,8 +1,8 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "ui/appicon.h"
-#include "ui/form1.h"
 #include "ui/lifecycle.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
 
     vbc::MessageBoxSink messages;
     vbc::Services services{vbc::ProgramFolder(), vbc::SystemLauncher(), messages};
-    vbc::Form1 window(services);
+    vbc::MainWindow window(services);
     window.show();
     return app.exec();
 }

@@ -5,7 +5,7 @@
 #include "platform/gamefilter.h"
 #include "ui/controls.h"
 #include "ui/filedialog.h"
-#include "ui/form2.h"
+#include "ui/folderpicker.h"
 #include "ui/pathlines.h"
 
 #include <QAbstractButton>
@@ -130,27 +130,27 @@ void installWadList(const WindowParts& parts, FileDialog& dialog)
 void installFolderPickers(const WindowParts& parts)
 {
     // "Ok" answers with the tag of the line that opened the picker.
-    const Form2::Answer answer = [fields = &parts.fields](const QString& tag, const QString& folder) {
+    const FolderPicker::Answer answer = [fields = &parts.fields](const QString& tag, const QString& folder) {
         for (const PathLine& line : PathLines()) {
             if (line.folderTag && tag == QLatin1String(line.folderTag))
                 fields->box(line.field)->setText(folder);
         }
     };
     QWidget& window = parts.window;
-    auto picker = QSharedPointer<QPointer<Form2>>::create();
+    auto picker = QSharedPointer<QPointer<FolderPicker>>::create();
     for (const PathLine& line : PathLines()) {
         if (!line.folderTag)
             continue;
         OnClick(window, parts.fields.text(line.field).picker, [&window, picker, answer, line]() {
             // A picker already closed may still await its deletion: open a fresh one.
             if (!*picker || !(*picker)->isVisible())
-                *picker = new Form2(window, answer);
-            Form2* form2 = *picker;
-            form2->setEnabled(true);
-            form2->show();
+                *picker = new FolderPicker(window, answer);
+            FolderPicker* opened = *picker;
+            opened->setEnabled(true);
+            opened->show();
             window.setEnabled(false);
-            form2->setTag(QLatin1String(line.folderTag));
-            form2->setWindowTitle(QLatin1String(line.folderCaption));
+            opened->setTag(QLatin1String(line.folderTag));
+            opened->setWindowTitle(QLatin1String(line.folderCaption));
         });
     }
 }

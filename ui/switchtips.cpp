@@ -1,7 +1,7 @@
 #include "ui/switchtips.h"
 
-#include "ui/form1tabs.h"
 #include "ui/formbuilder.h"
+#include "ui/maintabs.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

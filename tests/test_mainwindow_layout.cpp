@@ -2,16 +2,16 @@
 #include "core/presets.h"
 #include "core/runmap.h"
 #include "core/toollines.h"
-#include "form1support.h"
+#include "mainwindowsupport.h"
 #include "testsupport.h"
 #include "ui/captions.h"
-#include "ui/colourdialogs.h"
+#include "ui/colouropeners.h"
+#include "ui/creditswindow.h"
 #include "ui/custompairs.h"
 #include "ui/dialogfont.h"
-#include "ui/form1.h"
-#include "ui/form1tabs.h"
-#include "ui/form6.h"
 #include "ui/layoutcheck.h"
+#include "ui/maintabs.h"
+#include "ui/mainwindow.h"
 #include "ui/pathlines.h"
 
 #include <QAbstractButton>
@@ -45,7 +45,7 @@ using namespace vbc::test;
 namespace {
 
 // The tables of the switches, each with the title of the tab that holds its options.
-QList<std::pair<QString, const QList<ToolSwitch>*>> TablesByTab(const Form1& form)
+QList<std::pair<QString, const QList<ToolSwitch>*>> TablesByTab(const MainWindow& form)
 {
     QList<std::pair<QString, const QList<ToolSwitch>*>> tables{
         {QStringLiteral("General"), &CommonSwitchTable()}};
@@ -56,7 +56,7 @@ QList<std::pair<QString, const QList<ToolSwitch>*>> TablesByTab(const Form1& for
 }
 
 // The title of the main window's tab that holds the control.
-QString TabTitle(const Form1& form, const QWidget* control)
+QString TabTitle(const MainWindow& form, const QWidget* control)
 {
     const auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     for (int i = 0; tabs && i < tabs->count(); ++i) {
@@ -159,11 +159,12 @@ RowControl ControlOf(const FormFields& fields, const ToolSwitch& row)
 } // namespace
 
 // The main window as built: every control at its place, with its caption and start value.
-class TestForm1Layout : public QObject
+class TestMainWindowLayout : public QObject
 {
     Q_OBJECT
 public:
-    // Run again for one face by test_form1_faces: that face alone is on offer, and the window must take it.
+    // Run again for one face by test_mainwindow_faces: that face alone is on offer, and the window must take
+    // it.
     static void initMain()
     {
         if (qEnvironmentVariableIsSet(kFaceVariable))
@@ -190,7 +191,7 @@ private slots:
     void frameCaptionsInTheTopLine();
 };
 
-void TestForm1Layout::initTestCase()
+void TestMainWindowLayout::initTestCase()
 {
     const QString face = qEnvironmentVariable(kFaceVariable);
     if (face.isEmpty())
@@ -202,7 +203,7 @@ void TestForm1Layout::initTestCase()
 
 // The window starts at the record's start values, which are its rows' own, and every control a user sets
 // is usable at start but for the boxes and buttons of a Default/Custom pair, which wait for its Custom.
-void TestForm1Layout::startsAtTheStartValues()
+void TestMainWindowLayout::startsAtTheStartValues()
 {
     Window w;
     const CompileSettings start;
@@ -241,7 +242,7 @@ void TestForm1Layout::startsAtTheStartValues()
 
 // Where a caption says what an option is at start, "(Default On)", "(Default Normal)" or a button's
 // "(Default)", that is the start value of the option's row; no caption says it of anything else.
-void TestForm1Layout::defaultsAgreeWithStartValues()
+void TestMainWindowLayout::defaultsAgreeWithStartValues()
 {
     Window w;
     const FormFields& fields = w.form.fields();
@@ -296,7 +297,7 @@ void TestForm1Layout::defaultsAgreeWithStartValues()
 
 // Every row of the switch tables has its control on the tab that its preset key names, captioned with
 // the row's name, and the key is one that the presets read and write.
-void TestForm1Layout::everyOptionRowHasAControlAndAPresetKey()
+void TestMainWindowLayout::everyOptionRowHasAControlAndAPresetKey()
 {
     Window w;
     QStringList keys;
@@ -326,7 +327,7 @@ void TestForm1Layout::everyOptionRowHasAControlAndAPresetKey()
 }
 
 // A pair's unit stands right of its row, a path's caption left of its box, each on its line.
-void TestForm1Layout::unitsAndPathCaptionsOnTheirLines()
+void TestMainWindowLayout::unitsAndPathCaptionsOnTheirLines()
 {
     Window w;
     const auto onLine = [](const QWidget* a, const QWidget* b) {
@@ -364,7 +365,7 @@ void TestForm1Layout::unitsAndPathCaptionsOnTheirLines()
     }
 }
 
-void TestForm1Layout::tabsAndFrames()
+void TestMainWindowLayout::tabsAndFrames()
 {
     Window w;
     FIND(tabs, QTabWidget, w.form, "SSTab1");
@@ -426,7 +427,7 @@ void TestForm1Layout::tabsAndFrames()
     }
 }
 
-void TestForm1Layout::hiddenControlsAndBullets()
+void TestMainWindowLayout::hiddenControlsAndBullets()
 {
     Window w;
     ShowWindow(w.form);
@@ -485,7 +486,7 @@ void TestForm1Layout::hiddenControlsAndBullets()
     }
 }
 
-void TestForm1Layout::window()
+void TestMainWindowLayout::window()
 {
     Window w;
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Velmora Batch Compiler Tool"));
@@ -517,7 +518,7 @@ void TestForm1Layout::window()
 
 // The window's font is every window's: the folder picker, the colour dialogs, the credits, message boxes
 // and the file dialog; only the labels that name their own size keep it, in the same face.
-void TestForm1Layout::everyWindowTakesTheWindowsFont()
+void TestMainWindowLayout::everyWindowTakesTheWindowsFont()
 {
     Window w;
     ShowWindow(w.form);
@@ -528,13 +529,13 @@ void TestForm1Layout::everyWindowTakesTheWindowsFont()
     FIND(ambient1, QLineEdit, w.form, "Text31(1)");
     FIND(ambient2, QLineEdit, w.form, "Text31(2)");
     pickFolder->click();
-    OpenForm4(w.form, {ambient0, ambient1, ambient2});
+    OpenIntensityDialog(w.form, {ambient0, ambient1, ambient2});
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->isVisible() && top != &w.form)
             windows << top;
     }
     QCOMPARE(windows.size(), 2);
-    Form6 credits;
+    CreditsWindow credits;
     QMessageBox box;
     QFileDialog files;
     windows << &credits << &box << &files;
@@ -554,7 +555,7 @@ void TestForm1Layout::everyWindowTakesTheWindowsFont()
         window->close();
 }
 
-void TestForm1Layout::controlsStayWhenResized()
+void TestMainWindowLayout::controlsStayWhenResized()
 {
     Window w;
     ShowWindow(w.form);
@@ -566,7 +567,7 @@ void TestForm1Layout::controlsStayWhenResized()
     }
 }
 
-void TestForm1Layout::controlsFitAndDoNotOverlap()
+void TestMainWindowLayout::controlsFitAndDoNotOverlap()
 {
     Window w;
     ShowWindow(w.form);
@@ -575,7 +576,7 @@ void TestForm1Layout::controlsFitAndDoNotOverlap()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-void TestForm1Layout::layoutCheckFindsFaults_data()
+void TestMainWindowLayout::layoutCheckFindsFaults_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QPoint>("move"); // by so much
@@ -596,7 +597,7 @@ void TestForm1Layout::layoutCheckFindsFaults_data()
 
 // The one check that the window's size trial and the fit test share finds each kind of fault on every
 // page, nested pages too.
-void TestForm1Layout::layoutCheckFindsFaults()
+void TestMainWindowLayout::layoutCheckFindsFaults()
 {
     QFETCH(QString, control);
     QFETCH(QPoint, move);
@@ -615,7 +616,7 @@ void TestForm1Layout::layoutCheckFindsFaults()
 
 // The window takes the largest size, up to 11 px, at which the check passes, and every window of the
 // program takes the window's font.
-void TestForm1Layout::chosenSizeIsTheLargestThatFits()
+void TestMainWindowLayout::chosenSizeIsTheLargestThatFits()
 {
     Window w;
     const int size = w.form.font().pixelSize();
@@ -637,7 +638,7 @@ void TestForm1Layout::chosenSizeIsTheLargestThatFits()
     qInfo("%s at %d px", qPrintable(faults.constFirst()), size + 1);
 }
 
-void TestForm1Layout::captionColumns_data()
+void TestMainWindowLayout::captionColumns_data()
 {
     QTest::addColumn<QString>("page");
     // For each column of lines on the page, left to right: how many lines it has and how many columns
@@ -653,7 +654,7 @@ void TestForm1Layout::captionColumns_data()
 
 // The parts of the captions (what stands between runs of blanks) start at one x for each column of a
 // column of lines, and none runs into the next or out of its control.
-void TestForm1Layout::captionColumns()
+void TestMainWindowLayout::captionColumns()
 {
     QFETCH(QString, page);
     QFETCH(QList<QPoint>, linesAndColumns);
@@ -731,7 +732,7 @@ void TestForm1Layout::captionColumns()
 
 // Each caption breaks the top line of its frame: the line runs left and right of the caption, at the
 // caption's middle, and not through it.
-void TestForm1Layout::frameCaptionsInTheTopLine()
+void TestMainWindowLayout::frameCaptionsInTheTopLine()
 {
     Window w;
     ShowWindow(w.form);
@@ -773,5 +774,5 @@ void TestForm1Layout::frameCaptionsInTheTopLine()
     QCOMPARE(titled, 6);
 }
 
-QTEST_MAIN(TestForm1Layout)
-#include "test_form1_layout.moc"
+QTEST_MAIN(TestMainWindowLayout)
+#include "test_mainwindow_layout.moc"

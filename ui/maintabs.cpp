@@ -1,4 +1,4 @@
-#include "ui/form1tabs.h"
+#include "ui/maintabs.h"
 
 #include "ui/pathlines.h"
 

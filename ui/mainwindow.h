@@ -14,12 +14,12 @@
 namespace vbc {
 
 // The main window: every setting lives in one of its controls.
-class Form1 : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form1(Services& services, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(Services& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     Services& services() const { return m_services; }
 

@@ -1,15 +1,15 @@
-#include "ui/form1.h"
+#include "ui/mainwindow.h"
 
 #include "core/compileaction.h"
 #include "core/runmap.h"
 #include "platform/windowkind.h"
-#include "ui/colourdialogs.h"
+#include "ui/colouropeners.h"
 #include "ui/controls.h"
 #include "ui/custompairs.h"
 #include "ui/dialogfont.h"
-#include "ui/form1tabs.h"
 #include "ui/layoutcheck.h"
 #include "ui/lifecycle.h"
+#include "ui/maintabs.h"
 #include "ui/pickers.h"
 #include "ui/presetsframe.h"
 #include "ui/steppers.h"
@@ -38,7 +38,7 @@ constexpr int kSmallestPixelSize = 8;
 
 } // namespace
 
-Form1::Form1(Services& services, QWidget* parent)
+MainWindow::MainWindow(Services& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_installedTools(services.programFolder)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -56,9 +56,9 @@ Form1::Form1(Services& services, QWidget* parent)
     LoadPathsIntoWindow(parts());
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::createGui()
+void MainWindow::createGui()
 {
     // The pages are made at the largest size and checked whole; where a page does not pass, the next size
     // down is made, and so on.
@@ -102,14 +102,14 @@ void Form1::createGui()
             [this] { m_switchTips->show(m_installedTools); });
 }
 
-CompileSettings Form1::settings() const
+CompileSettings MainWindow::settings() const
 {
     CompileSettings s;
     m_fields.read(s);
     return s;
 }
 
-void Form1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     if (!m_placed) {
         m_placed = true;
@@ -121,13 +121,13 @@ void Form1::showEvent(QShowEvent* event)
 }
 
 // Only a map is taken; anything else is refused while it is dragged over the window.
-void Form1::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (m_mapDrop && event->mimeData() && !DroppedMap(*event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void Form1::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const QString map = event->mimeData() ? DroppedMap(*event->mimeData()) : QString();
     if (!m_mapDrop || map.isEmpty())
@@ -138,7 +138,7 @@ void Form1::dropEvent(QDropEvent* event)
 
 // Some window managers offer to maximise any window that can be resized, whatever it asks for; a larger
 // window would only show an empty margin, so the window goes back to its size.
-void Form1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
@@ -146,7 +146,7 @@ void Form1::changeEvent(QEvent* event)
             this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); }, Qt::QueuedConnection);
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // While a dialog of ours is open the window is disabled and ignores its close box too.
     if (!isEnabled()) {
