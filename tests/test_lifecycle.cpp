@@ -58,16 +58,8 @@ QString expand(QString text, const Fixture& f)
 class TestLifecycle : public QObject
 {
     Q_OBJECT
-    int m_ends = 0;
 
 private slots:
-    void initTestCase()
-    {
-        SetProgramEnd([this] { ++m_ends; });
-    }
-
-    void init() { m_ends = 0; }
-
     void cleanup()
     {
         while (CreditsWindow* credits = creditsWindow())
@@ -156,7 +148,7 @@ private slots:
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 5000);
         QVERIFY(f.messages.shown.isEmpty());
-        QCOMPARE(m_ends, 0);
+        QCOMPARE(f.ends, 0);
         // The main window's close must not end the run before the credits window does.
         QVERIFY(!QApplication::quitOnLastWindowClosed());
     }
@@ -213,7 +205,7 @@ private slots:
         // Not before the tick; after it, as late as a busy machine makes it.
         QVERIFY(ended.wait(60000));
         QVERIFY2(clock.elapsed() >= 4900, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(m_ends, 1);
+        QCOMPARE(f.ends, 1);
         FIND(timer, QTimer, *credits, "Timer1");
         QVERIFY(!timer->isActive());
     }
@@ -246,7 +238,7 @@ private slots:
         // Through the window, as a real click arrives, so the picture's clicks must reach the frame.
         QTest::mouseClick(credits->windowHandle(), Qt::LeftButton, {}, widget->mapTo(credits, local));
 
-        QCOMPARE(m_ends, 1);
+        QCOMPARE(f.ends, 1);
         QVERIFY(QFile::exists(f.path("paths.dat")));
     }
 
@@ -257,14 +249,14 @@ private slots:
         CreditsWindow* credits = closeToCredits(form);
         QVERIFY(credits);
         credits->close();
-        QCOMPARE(m_ends, 1);
+        QCOMPARE(f.ends, 1);
     }
 
     void failedSaveIsReportedAndCreditsStillShow()
     {
         Fixture f;
         const QString notAFolder = f.writeFile("program");
-        Services services{notAFolder, f.launcher, f.messages};
+        Services services{notAFolder, f.launcher, f.messages, f.fileDialogs, f.services.endProgram};
         MainWindow form(services);
         form.show();
 
@@ -275,7 +267,7 @@ private slots:
                  qPrintable(f.messages.shown[0]));
         QVERIFY(creditsWindow());
         QVERIFY(creditsWindow()->isVisible());
-        QCOMPARE(m_ends, 0);
+        QCOMPARE(f.ends, 0);
     }
 };
 

@@ -1,7 +1,6 @@
 #include "core/presets.h"
 #include "mainwindowsupport.h"
 #include "persistence/presetsfile.h"
-#include "ui/filedialog.h"
 #include "ui/presetsframe.h"
 
 #include <QCheckBox>
@@ -22,28 +21,6 @@ using namespace vbc;
 using namespace vbc::test;
 
 namespace {
-
-// Stands in for the user's answers to the frame's questions while a test runs.
-struct Answers
-{
-    QString name;
-    bool yes = true;
-    int asked = 0;
-
-    Answers()
-    {
-        PresetQuestions::setAnswerers(
-            [this](const QString&) {
-                ++asked;
-                return std::optional<QString>(name);
-            },
-            [this](const QString&) {
-                ++asked;
-                return yes;
-            });
-    }
-    ~Answers() { PresetQuestions::setAnswerers({}, {}); }
-};
 
 bool Select(MainWindow& form, const QString& name)
 {
@@ -174,8 +151,8 @@ void TestPresetsFrame::roundTrip()
     QFETCH(QString, action);
     QFETCH(QStringList, arguments);
     Window w;
-    Answers answers;
-    answers.name = QStringLiteral("Mine \u00e9=");
+    const QString name = QStringLiteral("Mine \u00e9=");
+    w.fixture.messages.texts << name;
     for (QString& argument : arguments)
         argument = w.fixture.inFolder(argument);
 
@@ -200,28 +177,27 @@ void TestPresetsFrame::roundTrip()
     } else if (action == u"wads") {
         for (const QString& wad : std::as_const(arguments)) {
             w.fixture.writeFile(QFileInfo(wad).fileName());
-            FileDialog::setAnswerer([&wad](const FileDialog&) { return QDir::toNativeSeparators(wad); });
+            w.fixture.fileDialogs.answers << QDir::toNativeSeparators(wad);
             Click(w.form, "Command18");
         }
-        FileDialog::setAnswerer({});
     }
     const CompileSettings changed = w.form.settings();
     QVERIFY(ValuesOf(changed) != ValuesOf(CompileSettings()));
 
     Click(w.form, "PresetSave");
     QCOMPARE(w.fixture.messages.shown, QStringList());
-    QVERIFY(PresetNames(w.form).contains(answers.name));
+    QVERIFY(PresetNames(w.form).contains(name));
 
     QVERIFY(LoadPreset(w.form, QStringLiteral("Start values")));
     QCOMPARE(ValuesOf(w.form.settings()), ValuesOf(CompileSettings()));
 
     // A new run of the program finds the preset in the file beside it.
     MainWindow again(w.fixture.services);
-    QVERIFY(LoadPreset(again, answers.name));
+    QVERIFY(LoadPreset(again, name));
     QCOMPARE(w.fixture.messages.shown, QStringList());
     QCOMPARE(ValuesOf(again.settings()), ValuesOf(changed));
     FIND(loaded, QLabel, again, QStringLiteral("PresetLoaded"));
-    QVERIFY2(loaded->text().contains(answers.name), qPrintable(loaded->text()));
+    QVERIFY2(loaded->text().contains(name), qPrintable(loaded->text()));
 
     // The window's rules follow a Load as they follow a click: a pair's boxes are usable while its
     // custom alternative is chosen.
@@ -251,8 +227,7 @@ void TestPresetsFrame::finalPreset()
 void TestPresetsFrame::deleteAsksFirst()
 {
     Window w;
-    Answers answers;
-    answers.name = QStringLiteral("Quick");
+    w.fixture.messages.texts << QStringLiteral("Quick");
     Click(w.form, "PresetSave");
     FIND(remove, QPushButton, w.form, QStringLiteral("PresetDelete"));
 
@@ -264,13 +239,13 @@ void TestPresetsFrame::deleteAsksFirst()
 
     QVERIFY(Select(w.form, QStringLiteral("Quick")));
     QVERIFY(remove->isEnabled());
-    answers.yes = false;
-    answers.asked = 0;
+    w.fixture.messages.asked.clear();
+    w.fixture.messages.answers << false;
     remove->click();
-    QCOMPARE(answers.asked, 1);
+    QCOMPARE(w.fixture.messages.asked, QStringList{QStringLiteral("Delete the preset \"Quick\"?")});
     QVERIFY(PresetNames(w.form).contains(QStringLiteral("Quick")));
 
-    answers.yes = true;
+    w.fixture.messages.answers << true;
     remove->click();
     QVERIFY(!PresetNames(w.form).contains(QStringLiteral("Quick")));
     MainWindow again(w.fixture.services);
@@ -298,10 +273,9 @@ void TestPresetsFrame::skippedLinesAreNamed()
 void TestPresetsFrame::builtInNamesAreRefused()
 {
     Window w;
-    Answers answers;
     for (const QString& name : {QStringLiteral("Final"), QStringLiteral("  "), QStringLiteral("a\nb"),
                                 QStringLiteral("Final\u200B")}) {
-        answers.name = name;
+        w.fixture.messages.texts << name;
         w.fixture.messages.shown.clear();
         Click(w.form, "PresetSave");
         QCOMPARE(w.fixture.messages.shown.size(), 1);
@@ -415,9 +389,10 @@ void TestPresetsFrame::failurePaths()
     const QByteArray before = Standing(path);
 
     MainWindow form(f.services);
-    Answers answers;
-    answers.name = name;
-    answers.yes = yes;
+    for (qsizetype i = 0; i < steps.size(); ++i) { // a name and an answer for each step that asks
+        f.messages.texts << name;
+        f.messages.answers << yes;
+    }
     for (const QString& step : std::as_const(steps)) {
         if (step.startsWith(u"select "))
             QVERIFY2(Select(form, step.sliced(7)), qPrintable(step));

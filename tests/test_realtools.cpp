@@ -8,7 +8,6 @@
 #include "core/installedtools.h"
 #include "platform/files.h"
 #include "testsupport.h"
-#include "ui/filedialog.h"
 #include "ui/mainwindow.h"
 
 #include <QAbstractButton>
@@ -323,8 +322,7 @@ void TestRealTools::typedSourcePath()
     f.writeFile(QStringLiteral("maps/hl_basic.bsp"), "the earlier hl_basic");
 
     MainWindow window(f.services);
-    FileDialog::setAnswerer([&picked](const FileDialog&) { return QDir::fromNativeSeparators(picked); });
-    const auto cleanup = qScopeGuard([] { FileDialog::setAnswerer(nullptr); });
+    f.fileDialogs.answers << QDir::fromNativeSeparators(picked);
     FIND(pickMap, QAbstractButton, window, "Command2");
     FIND(source, QLineEdit, window, "Text1");
     FIND(output, QLineEdit, window, "Text9");

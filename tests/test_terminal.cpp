@@ -254,7 +254,7 @@ void TestTerminal::compileInRealTerminal()
     settings.MapName = QStringLiteral("mymap");
     settings.SourceMapPath = f.writeFile("src/mymap.map", "{ worldspawn }");
     settings.CompiledMapsFolder = f.makeFolder("maps");
-    Services services{f.services.programFolder, SystemLauncher(), f.messages};
+    Services services{f.services.programFolder, SystemLauncher(), f.messages, f.fileDialogs};
     StartCompile(settings, services);
     QCOMPARE(f.messages.shown, QStringList());
 

@@ -20,6 +20,7 @@
 #include <tlhelp32.h>
 
 using namespace vbc;
+using vbc::test::RecordingFileDialogs;
 using vbc::test::RecordingMessages;
 
 namespace {
@@ -149,7 +150,8 @@ struct Workshop
     QString sourceMap;
     QString outputFolder;
     RecordingMessages messages;
-    Services services{QString(), SystemLauncher(), messages};
+    RecordingFileDialogs fileDialogs;
+    Services services{QString(), SystemLauncher(), messages, fileDialogs};
 
     Workshop(const QString& folderName, const QString& mapName)
     {

@@ -24,12 +24,6 @@ CompileSettings readPathBoxes(const FormFields& fields)
     return paths;
 }
 
-std::function<void()>& programEnd()
-{
-    static std::function<void()> end = [] { QCoreApplication::exit(0); };
-    return end;
-}
-
 } // namespace
 
 void LoadPathsIntoWindow(const WindowParts& parts)
@@ -53,14 +47,9 @@ void RunExitSequence(const WindowParts& parts)
     initResources();
     auto* credits = new CreditsWindow;
     credits->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(credits, &CreditsWindow::endRequested, [] { programEnd()(); });
+    QObject::connect(credits, &CreditsWindow::endRequested, [end = parts.services.endProgram] { end(); });
     credits->show();
     credits->startEndTimer();
-}
-
-void SetProgramEnd(std::function<void()> end)
-{
-    programEnd() = std::move(end);
 }
 
 } // namespace vbc

@@ -1,5 +1,5 @@
 #include "platform/files.h"
-#include "platform/messagebox.h"
+#include "platform/systemdialogs.h"
 #include "ui/appicon.h"
 #include "ui/lifecycle.h"
 #include "ui/mainwindow.h"
@@ -37,7 +37,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(vbc::ApplicationIcon());
 
     vbc::MessageBoxSink messages;
-    vbc::Services services{vbc::ProgramFolder(), vbc::SystemLauncher(), messages};
+    vbc::SystemFileDialogs fileDialogs;
+    vbc::Services services{vbc::ProgramFolder(), vbc::SystemLauncher(), messages, fileDialogs};
     vbc::MainWindow window(services);
     window.show();
     return app.exec();

@@ -48,11 +48,11 @@ void setInitialFolderFrom(FileDialog& dialog, const QLineEdit& box)
 }
 
 // Shows the dialog with the given filter; false when the user cancelled.
-bool pickFile(FileDialog& dialog, QWidget& window, const char* filter)
+bool pickFile(FileDialog& dialog, const char* filter)
 {
     dialog.setFileName(QString());
     dialog.setFilter(QLatin1String(filter));
-    dialog.showOpen(&window);
+    dialog.showOpen();
     return !dialog.fileName().isEmpty();
 }
 
@@ -68,10 +68,9 @@ std::function<void(const QString&)> installFilePicker(const WindowParts& parts, 
         if (initialFolder)
             setInitialFolderFrom(dialog, *initialFolder);
     };
-    QWidget& window = parts.window;
-    OnClick(window, text.picker, [&window, &dialog, picker, prepare, take]() {
+    OnClick(parts.window, text.picker, [&dialog, picker, prepare, take]() {
         prepare();
-        if (pickFile(dialog, window, picker.filter))
+        if (pickFile(dialog, picker.filter))
             take();
     });
     if (!picker.setsMapName)
@@ -100,9 +99,9 @@ void installWadList(const WindowParts& parts, FileDialog& dialog)
     QListWidget* paths = list.paths;
     QLineEdit* wadFolder = parts.fields.box(&S::WadFilesFolder);
 
-    OnClick(window, list.add, [&window, &dialog, titles, paths, wadFolder]() {
+    OnClick(window, list.add, [&dialog, titles, paths, wadFolder]() {
         setInitialFolderFrom(dialog, *wadFolder);
-        if (!pickFile(dialog, window, "Wad File(*.wad)|*.wad"))
+        if (!pickFile(dialog, "Wad File(*.wad)|*.wad"))
             return;
         if (ListContains(*titles, dialog.fileTitle()))
             return;
@@ -205,7 +204,7 @@ bool ListContains(const QListWidget& list, const QString& text)
 std::function<void(const QString&)> InstallPickers(const WindowParts& parts)
 {
     // One dialog for every picker, so that each opens where the last one left off.
-    auto* dialog = new FileDialog(&parts.window);
+    auto* dialog = new FileDialog(parts.services.fileDialogs, &parts.window);
     std::function<void(const QString&)> mapDrop;
     for (const FilePicker& picker : kFilePickers) {
         if (auto drop = installFilePicker(parts, *dialog, picker))
