@@ -897,8 +897,9 @@ void TestPresets::interruptedSave()
         QVERIFY(save(f, earlier));
     const QByteArray earlierBytes = readAll(presetsPath(f));
 
-    QVERIFY(KilledBefore(ReplaceStep(step),
-                         [&](QString* error) { return SavePresets(f.services.programFolder, next, error); }));
+    QVERIFY(KilledBefore(ReplaceStep(step), [&](QString* error, const BeforeStep& beforeStep) {
+        return SavePresets(f.services.programFolder, next, error, beforeStep);
+    }));
     const PresetsFile file = LoadPresets(f.services.programFolder);
     QVERIFY2(file.problems.isEmpty(), qPrintable(file.problems.join(u'\n')));
     if (ReplaceStep(step) == ReplaceStep::RemoveOld) {
