@@ -21,11 +21,17 @@ namespace vbc::test {
 // Names the one face that a run of the layout suite is given (see test_mainwindow_faces).
 inline constexpr const char* kFaceVariable = "VBC_TEST_FACE";
 
+// The folders of faces that a window of the tests is given: none where the suite is given one face alone.
+inline QStringList TestFaceFolders()
+{
+    return qEnvironmentVariableIsSet(kFaceVariable) ? QStringList() : UnlistedFaceFolders();
+}
+
 // The window of a test, built on a temporary program folder with recording stand-ins.
 struct Window
 {
     Fixture fixture;
-    MainWindow form{fixture.services};
+    MainWindow form{fixture.services, TestFaceFolders()};
 };
 
 // Brings the tab and page that hold `control` to the front, as a user would before using it.

@@ -1,6 +1,5 @@
 #include "testsupport.h"
 #include "ui/creditswindow.h"
-#include "ui/dialogfont.h"
 #include "ui/lifecycle.h"
 #include "ui/mainwindow.h"
 
@@ -155,6 +154,8 @@ private slots:
 
     void creditsWindowLooks()
     {
+        Fixture f;
+        const MainWindow form(f.services);
         CreditsWindow credits;
         QCOMPARE(credits.palette().color(QPalette::Window), QColor(0, 255, 255));
         const QPoint offCentre =
@@ -181,7 +182,7 @@ private slots:
             QVERIFY(label->text().size() > 10);
             QVERIFY(label->font().bold());
             // The program's one face, at the size of the classic face these lines had: 9.75 points.
-            QCOMPARE(label->font().family(), DialogFace());
+            QCOMPARE(label->font().family(), form.font().family());
             QCOMPARE(label->font().pixelSize(), 13);
             QCOMPARE(label->alignment(), Qt::AlignCenter);
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));

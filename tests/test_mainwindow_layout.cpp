@@ -162,15 +162,6 @@ RowControl ControlOf(const FormFields& fields, const ToolSwitch& row)
 class TestMainWindowLayout : public QObject
 {
     Q_OBJECT
-public:
-    // Run again for one face by test_mainwindow_faces: that face alone is on offer, and the window must take
-    // it.
-    static void initMain()
-    {
-        if (qEnvironmentVariableIsSet(kFaceVariable))
-            SetFaceFolders({});
-    }
-
 private slots:
     void initTestCase();
     void startsAtTheStartValues();
@@ -191,6 +182,8 @@ private slots:
     void frameCaptionsInTheTopLine();
 };
 
+// Run again for one face by test_mainwindow_faces: that face alone is on offer, and the window, given no
+// other folders of faces, must take it.
 void TestMainWindowLayout::initTestCase()
 {
     const QString face = qEnvironmentVariable(kFaceVariable);
@@ -621,17 +614,18 @@ void TestMainWindowLayout::chosenSizeIsTheLargestThatFits()
     Window w;
     const int size = w.form.font().pixelSize();
     QVERIFY2(size >= 8 && size <= 11, qPrintable(QString::number(size)));
-    QCOMPARE(w.form.font().family(), DialogFace());
+    const QString face = ChooseDialogFace(TestFaceFolders());
+    QCOMPARE(w.form.font().family(), face);
     QCOMPARE(QApplication::font(), w.form.font());
     FIND(tabs, QTabWidget, w.form, "SSTab1");
     QCOMPARE(LayoutFaults(*tabs), QStringList());
     // Said for the report of a run: the face asked for, the face drawn, the size.
-    qInfo("%s (%s) at %d px", qPrintable(DialogFace()), qPrintable(QFontInfo(w.form.font()).family()), size);
+    qInfo("%s (%s) at %d px", qPrintable(face), qPrintable(QFontInfo(w.form.font()).family()), size);
     if (size == 11)
         return;
     QWidget larger;
     larger.resize(w.form.size());
-    larger.setFont(DialogFont(size + 1));
+    larger.setFont(DialogFont(face, size + 1));
     FormFields fields;
     const QStringList faults = LayoutFaults(*MakeTabs(larger, fields));
     QVERIFY(!faults.isEmpty());

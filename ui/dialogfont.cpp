@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QSet>
 
 #include <cmath>
 
@@ -22,18 +23,17 @@ const char* const kSample =
     "NoOpaque  (Disable all entities using zhlt_lightflags 2 to block light)  (Default Off)";
 constexpr int kSampleSize = 11;
 
-QStringList& FaceFolders()
+// Each file once: the toolkit would list a face added again a second time.
+void AddFacesFromFolders(const QStringList& folders)
 {
-    static QStringList folders = UnlistedFaceFolders();
-    return folders;
-}
-
-void AddFacesFromFolders()
-{
-    for (const QString& folder : std::as_const(FaceFolders())) {
+    static QSet<QString> added;
+    for (const QString& folder : folders) {
         const QDir dir(folder);
-        for (const QString& file : dir.entryList({QStringLiteral("tahoma*.ttf")}, QDir::Files))
-            QFontDatabase::addApplicationFont(dir.filePath(file));
+        for (const QString& file : dir.entryList({QStringLiteral("tahoma*.ttf")}, QDir::Files)) {
+            const QString path = dir.filePath(file);
+            if (!added.contains(path) && QFontDatabase::addApplicationFont(path) >= 0)
+                added.insert(path);
+        }
     }
 }
 
@@ -49,12 +49,14 @@ qreal SampleWidth(const QString& face)
     return QFontMetricsF(font).horizontalAdvance(QLatin1String(kSample));
 }
 
-QString ChooseFace()
+} // namespace
+
+QString ChooseDialogFace(const QStringList& unlistedFolders)
 {
     const QString system = SystemDialogFace();
     if (!system.isEmpty() && Installed(system))
         return system;
-    AddFacesFromFolders();
+    AddFacesFromFolders(unlistedFolders);
     for (const char* face : kClassicFaces) {
         if (Installed(QLatin1String(face)))
             return QLatin1String(face);
@@ -74,17 +76,9 @@ QString ChooseFace()
     return narrowest.isEmpty() ? QGuiApplication::font().family() : narrowest;
 }
 
-} // namespace
-
-QString DialogFace()
+QFont DialogFont(const QString& face, int pixelSize)
 {
-    static const QString face = ChooseFace();
-    return face;
-}
-
-QFont DialogFont(int pixelSize)
-{
-    QFont font(DialogFace());
+    QFont font(face);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
@@ -92,12 +86,9 @@ QFont DialogFont(int pixelSize)
 
 QFont DialogFontInPoints(qreal pointSize)
 {
-    return DialogFont(int(std::lround(pointSize * 96 / 72)));
-}
-
-void SetFaceFolders(const QStringList& folders)
-{
-    FaceFolders() = folders;
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(int(std::lround(pointSize * 96 / 72)));
+    return font;
 }
 
 } // namespace vbc

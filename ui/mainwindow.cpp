@@ -38,7 +38,7 @@ constexpr int kSmallestPixelSize = 8;
 
 } // namespace
 
-MainWindow::MainWindow(Services& services, QWidget* parent)
+MainWindow::MainWindow(Services& services, const QStringList& faceFolders, QWidget* parent)
     : QWidget(parent), m_services(services), m_installedTools(services.programFolder)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -46,7 +46,7 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
     SetWindowKind(*this, WindowKind::Main);
     resize(InPixels(kClientSize));
     setAcceptDrops(true);
-    createGui();
+    createGui(ChooseDialogFace(faceFolders));
 
     InstallCustomPairRule(*this, m_fields.pairs);
     InstallValueSteppers(*this, m_fields.pairs);
@@ -58,13 +58,13 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::createGui()
+void MainWindow::createGui(const QString& face)
 {
     // The pages are made at the largest size and checked whole; where a page does not pass, the next size
     // down is made, and so on.
     QTabWidget* tabs = nullptr;
     for (int size = kLargestPixelSize;; --size) {
-        setFont(DialogFont(size));
+        setFont(DialogFont(face, size));
         m_fields = FormFields();
         tabs = MakeTabs(*this, m_fields);
         if (size == kSmallestPixelSize || LayoutFaults(*tabs).isEmpty())

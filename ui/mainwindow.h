@@ -3,6 +3,7 @@
 #include "core/compilesettings.h"
 #include "core/installedtools.h"
 #include "platform/services.h"
+#include "platform/systemface.h"
 #include "ui/formbuilder.h"
 #include "ui/windowparts.h"
 
@@ -13,12 +14,14 @@
 
 namespace vbc {
 
-// The main window: every setting lives in one of its controls.
+// The main window: every setting lives in one of its controls. Its face is chosen with the faces of
+// `faceFolders` on offer besides the system's (see ChooseDialogFace).
 class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MainWindow(Services& services, QWidget* parent = nullptr);
+    explicit MainWindow(Services& services, const QStringList& faceFolders = UnlistedFaceFolders(),
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Services& services() const { return m_services; }
@@ -38,7 +41,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void createGui();
+    void createGui(const QString& face);
     WindowParts parts() { return {*this, m_fields, m_services}; }
 
     Services& m_services;
