@@ -51,7 +51,7 @@ QList<std::pair<QString, const QList<ToolSwitch>*>> TablesByTab(const MainWindow
         {QStringLiteral("General"), &CommonSwitchTable()}};
     const auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     for (Tool tool : kTools)
-        tables.append({tabs ? tabs->tabText(TabOf(tool)) : QString(), &ToolSwitchTable(tool)});
+        tables.append({tabs ? tabs->tabText(int(TabOf(tool))) : QString(), &ToolSwitchTable(tool)});
     return tables;
 }
 

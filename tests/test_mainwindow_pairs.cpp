@@ -48,7 +48,8 @@ void PairRows(const QStringList& methods)
             all << QLatin1String(name);
         return all;
     };
-    for (const CustomPair& pair : CustomPairs()) {
+    for (const CustomPair* entry : CustomPairs()) {
+        const CustomPair& pair = *entry;
         for (const QString& method : methods)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(pair.group), method)))
                 << QString::fromLatin1(pair.group) << names(pair.boxes) << names(pair.buttons)
@@ -300,8 +301,8 @@ void TestMainWindowPairs::everyValueHasItsPair()
     collect(CommonSwitchTable());
     for (Tool tool : kTools)
         collect(ToolSwitchTable(tool));
-    for (const CustomPair& pair : CustomPairs())
-        QVERIFY2(values.count(pair.field) == 1, pair.group);
+    for (const CustomPair* pair : CustomPairs())
+        QVERIFY2(values.count(pair->field) == 1, pair->group);
 }
 
 QTEST_MAIN(TestMainWindowPairs)

@@ -114,9 +114,9 @@ void TestSteppers::everySteppedPairListed()
         QVERIFY2(pair, stepper.name);
         listed << QLatin1String(pair->group);
     }
-    for (const CustomPair& pair : CustomPairs()) {
-        if (StepRuleOf(pair.field))
-            QVERIFY2(listed.contains(QLatin1String(pair.group)), pair.group);
+    for (const CustomPair* pair : CustomPairs()) {
+        if (StepRuleOf(pair->field))
+            QVERIFY2(listed.contains(QLatin1String(pair->group)), pair->group);
     }
 }
 

@@ -10,7 +10,4 @@ namespace vbc {
 // the window's font, and records the controls in `fields`.
 QTabWidget* MakeTabs(QWidget& window, FormFields& fields);
 
-// The index of the tab that holds a tool's options.
-int TabOf(Tool tool);
-
 } // namespace vbc

@@ -1,7 +1,7 @@
 #include "ui/switchtips.h"
 
+#include "core/optiontabs.h"
 #include "ui/formbuilder.h"
-#include "ui/maintabs.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -238,7 +238,7 @@ void SwitchTips::markTabs(const QList<std::pair<QWidget*, QString>>& refusals,
             QStringList tip;
             if (tabs == &m_tabs) {
                 for (Tool tool : kTools) {
-                    if (TabOf(tool) == i && !toolTabTip(tool, installed).isEmpty())
+                    if (int(TabOf(tool)) == i && !toolTabTip(tool, installed).isEmpty())
                         tip << toolTabTip(tool, installed);
                 }
             }
