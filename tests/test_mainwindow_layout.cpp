@@ -3,6 +3,7 @@
 #include "core/runmap.h"
 #include "core/toollines.h"
 #include "mainwindowsupport.h"
+#include "persistence/fontsizefile.h"
 #include "testsupport.h"
 #include "ui/captions.h"
 #include "ui/colouropeners.h"
@@ -177,6 +178,8 @@ private slots:
     void layoutCheckFindsFaults_data();
     void layoutCheckFindsFaults();
     void chosenSizeIsTheLargestThatFits();
+    void keptSize_data();
+    void keptSize();
     void captionColumns_data();
     void captionColumns();
     void frameCaptionsInTheTopLine();
@@ -630,6 +633,70 @@ void TestMainWindowLayout::chosenSizeIsTheLargestThatFits()
     const QStringList faults = LayoutFaults(*MakeTabs(larger, fields));
     QVERIFY(!faults.isEmpty());
     qInfo("%s at %d px", qPrintable(faults.constFirst()), size + 1);
+}
+
+void TestMainWindowLayout::keptSize_data()
+{
+    QTest::addColumn<QString>("change"); // of the size file that the first window kept
+    QTest::addColumn<bool>("taken");     // whether the next window takes the size the file then gives
+
+    QTest::newRow("as kept") << "" << true;
+    QTest::newRow("a smaller size, with the face's measure at it") << "size" << true;
+    QTest::newRow("kept by another build") << "key" << false;
+    QTest::newRow("the face measures otherwise") << "width" << false;
+    QTest::newRow("a size beyond those tried") << "too large" << false;
+    QTest::newRow("a line cut short") << "cut" << false;
+    QTest::newRow("no text") << "bytes" << false;
+    QTest::newRow("a folder in its place") << "folder" << false;
+}
+
+// The size the window chose is kept beside the program and taken at the next start, for the same face,
+// build and screen, while the face measures as it did; anything else in the file is passed over, the sizes
+// are tried again and the file is written anew.
+void TestMainWindowLayout::keptSize()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, taken);
+    Window first;
+    const QString file = first.fixture.path(QString::fromLatin1(kFontSizeFileName));
+    const QStringList kept = QString::fromUtf8(readAll(file)).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(kept.size(), 1);
+    const QString face = first.form.font().family();
+    const int chosen = first.form.font().pixelSize();
+    const QString key = kept[0].section(u'\t', 0, -3);
+    const auto line = [&face](const QString& key, int size, double shift = 0) {
+        return QStringLiteral("%1\t%2\t%3\n")
+            .arg(key)
+            .arg(size)
+            .arg(SampleLineWidth(DialogFont(face, size)) + shift, 0, 'g', 17)
+            .toUtf8();
+    };
+    // Another size than the check would choose, so that where it is taken, the file was read.
+    const int other = chosen == 8 ? 9 : chosen - 1;
+    const QMap<QString, QByteArray> files{
+        {"", readAll(file)},
+        {"size", line(key, other)},
+        {"key", line(QStringLiteral("0") + key, other)},
+        {"width", line(key, other, 0.5)},
+        {"too large", line(key, 12)},
+        {"cut", line(key, other).left(line(key, other).lastIndexOf('\t'))},
+        {"bytes", QByteArray("\xff\xfe\x00\x01\t\t\n\x80", 8)},
+    };
+    QFile::remove(file);
+    if (change == u"folder")
+        QVERIFY(QDir().mkpath(file));
+    else
+        first.fixture.writeFile(QString::fromLatin1(kFontSizeFileName), files.value(change));
+
+    const MainWindow next(first.fixture.services, TestFaceFolders());
+    const int expected = change == u"size" ? other : chosen;
+    QCOMPARE(next.font().pixelSize(), expected);
+    QCOMPARE(first.fixture.messages.shown, QStringList());
+    if (taken || change == u"folder")
+        return;
+    const QStringList written = QString::fromUtf8(readAll(file)).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(written.value(0), QString::fromUtf8(line(key, chosen)).trimmed());
+    QCOMPARE(written.size(), change == u"key" ? 2 : 1); // the other build's size is kept behind
 }
 
 void TestMainWindowLayout::captionColumns_data()

@@ -2,11 +2,17 @@
 
 #include "platform/systemface.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSet>
+#include <QStyle>
+#include <QWidget>
 
 #include <cmath>
 
@@ -82,6 +88,28 @@ QFont DialogFont(const QString& face, int pixelSize)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
+}
+
+double SampleLineWidth(const QFont& font)
+{
+    QString letters;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        letters += QChar(c);
+    return QFontMetricsF(font).horizontalAdvance(letters + QStringLiteral("\u00B0"));
+}
+
+QString FontSizeKey(const QWidget& window, const QString& face)
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QScreen* screen = window.screen();
+    return QStringList{QString::number(program.size()),
+                       QString::number(program.lastModified().toMSecsSinceEpoch()),
+                       QString::fromLatin1(qVersion()),
+                       QGuiApplication::platformName(),
+                       window.style()->name(),
+                       QString::number(screen ? screen->devicePixelRatio() : 1.0),
+                       face}
+        .join(u'\t');
 }
 
 QFont DialogFontInPoints(qreal pointSize)

@@ -2,6 +2,7 @@
 
 #include "core/compileaction.h"
 #include "core/runmap.h"
+#include "persistence/fontsizefile.h"
 #include "platform/windowkind.h"
 #include "ui/colouropeners.h"
 #include "ui/controls.h"
@@ -58,19 +59,34 @@ MainWindow::MainWindow(Services& services, const QStringList& faceFolders, QWidg
 
 MainWindow::~MainWindow() = default;
 
+// The size chosen for the face at an earlier start, where the face still measures as it did then.
+std::optional<int> MainWindow::keptSize(const QString& face, const QString& key) const
+{
+    const std::optional<KeptSize> kept = LoadKeptSize(m_services.programFolder, key);
+    if (!kept || kept->pixelSize < kSmallestPixelSize || kept->pixelSize > kLargestPixelSize ||
+        SampleLineWidth(DialogFont(face, kept->pixelSize)) != kept->sampleWidth)
+        return std::nullopt;
+    return kept->pixelSize;
+}
+
 void MainWindow::createGui(const QString& face)
 {
     // The pages are made at the largest size and checked whole; where a page does not pass, the next size
-    // down is made, and so on.
+    // down is made, and so on. The size chosen is kept beside the program, so that a later start of the
+    // same build, on a screen of the same scale, makes the pages once and need not check them.
+    const QString key = FontSizeKey(*this, face);
+    const std::optional<int> kept = keptSize(face, key);
     QTabWidget* tabs = nullptr;
-    for (int size = kLargestPixelSize;; --size) {
+    for (int size = kept.value_or(kLargestPixelSize);; --size) {
         setFont(DialogFont(face, size));
         m_fields = FormFields();
         tabs = MakeTabs(*this, m_fields);
-        if (size == kSmallestPixelSize || LayoutFaults(*tabs).isEmpty())
+        if (kept || size == kSmallestPixelSize || LayoutFaults(*tabs).isEmpty())
             break;
         delete tabs;
     }
+    if (!kept)
+        SaveKeptSize(m_services.programFolder, key, {font().pixelSize(), SampleLineWidth(font())}, nullptr);
     // Every window of the program, the toolkit's own dialogs and message boxes too, takes the same font.
     QApplication::setFont(font());
     FormBuilder builder(m_fields, font());

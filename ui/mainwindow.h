@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vbc {
 
@@ -42,6 +43,7 @@ protected:
 
 private:
     void createGui(const QString& face);
+    std::optional<int> keptSize(const QString& face, const QString& key) const;
     WindowParts parts() { return {*this, m_fields, m_services}; }
 
     Services& m_services;
