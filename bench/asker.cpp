@@ -1,7 +1,7 @@
 // Times the main window's repaint after a click while the tools in its program folder flood it with
 // output when asked (see WriteFloodingTools), on the current display; prints the median and the slowest
 // repaint, how long the asking took and the window's peak resident memory.
-#include "form1support.h"
+#include "tests/mainwindowsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>

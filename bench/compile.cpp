@@ -1,7 +1,7 @@
 // Times "Compile !" on a large source map (copy, script, launch through a recording launcher) against a
 // plain copy of the same file, and prints the two medians in milliseconds.
-#include "compileaction.h"
-#include "testsupport.h"
+#include "core/compileaction.h"
+#include "tests/testsupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

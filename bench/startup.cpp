@@ -1,6 +1,6 @@
 // Starts a program on the current X display and prints the milliseconds until its first top-level window
 // is mapped, then its resident memory in KiB once the window has settled. The program is then stopped.
-#include "testsupport.h"
+#include "tests/testsupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

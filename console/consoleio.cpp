@@ -1,4 +1,4 @@
-#include "consoleio.h"
+#include "console/consoleio.h"
 
 #include <cerrno>
 #include <termios.h>

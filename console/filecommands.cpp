@@ -1,9 +1,9 @@
 // The interpreter's commands on files: xcopy, copy, del and find.
-#include "interpreter.h"
+#include "console/interpreter.h"
 
-#include "commandline.h"
-#include "files.h"
-#include "scripttext.h"
+#include "console/scripttext.h"
+#include "core/commandline.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFile>

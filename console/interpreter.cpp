@@ -1,8 +1,8 @@
-#include "interpreter.h"
+#include "console/interpreter.h"
 
-#include "commandline.h"
-#include "consoleio.h"
-#include "scripttext.h"
+#include "console/consoleio.h"
+#include "console/scripttext.h"
+#include "core/commandline.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "redirections.h"
-#include "services.h"
+#include "console/redirections.h"
+#include "platform/services.h"
 
 #include <QString>
 #include <QStringList>

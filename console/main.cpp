@@ -1,7 +1,7 @@
 // velmora-console: runs a compile script ("exec.bat") where the Windows command interpreter is absent.
-#include "consoleio.h"
-#include "scriptmark.h"
-#include "scriptrun.h"
+#include "console/consoleio.h"
+#include "console/scriptrun.h"
+#include "platform/scriptmark.h"
 
 #include <QCoreApplication>
 #include <QDir>

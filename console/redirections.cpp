@@ -1,7 +1,7 @@
-#include "redirections.h"
+#include "console/redirections.h"
 
-#include "consoleio.h"
-#include "scripttext.h"
+#include "console/consoleio.h"
+#include "console/scripttext.h"
 
 #include <QFile>
 

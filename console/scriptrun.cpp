@@ -1,9 +1,9 @@
-#include "scriptrun.h"
+#include "console/scriptrun.h"
 
-#include "files.h"
-#include "interpreter.h"
-#include "scripttext.h"
-#include "toolrunreport.h"
+#include "console/interpreter.h"
+#include "console/scripttext.h"
+#include "console/toolrunreport.h"
+#include "platform/files.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolrun.h"
+#include "console/toolrun.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "scripttext.h"
+#include "console/scripttext.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "toolrun.h"
+#include "console/toolrun.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
-#include "toolrunreport.h"
+#include "console/toolrunreport.h"
 
-#include "compilestatus.h"
-#include "files.h"
-#include "toolfailure.h"
-#include "toollines.h"
-#include "windowsprogram.h"
+#include "core/compilestatus.h"
+#include "core/toolfailure.h"
+#include "core/toollines.h"
+#include "platform/files.h"
+#include "platform/windowsprogram.h"
 
 #include <QDir>
 #include <QElapsedTimer>

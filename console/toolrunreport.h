@@ -1,8 +1,8 @@
 #pragma once
 
-#include "compileplan.h"
-#include "interpreter.h"
-#include "toolrun.h"
+#include "console/interpreter.h"
+#include "console/toolrun.h"
+#include "core/compileplan.h"
 
 #include <QList>
 #include <QString>

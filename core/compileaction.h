@@ -1,8 +1,8 @@
 #pragma once
 
-#include "compileplan.h"
-#include "compilesettings.h"
-#include "services.h"
+#include "core/compileplan.h"
+#include "core/compilesettings.h"
+#include "platform/services.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
-#include "compilechecks.h"
+#include "core/compilechecks.h"
 
-#include "codepage.h"
-#include "commandline.h"
-#include "files.h"
-#include "installedtools.h"
-#include "textnumber.h"
-#include "toollines.h"
+#include "core/commandline.h"
+#include "core/installedtools.h"
+#include "core/textnumber.h"
+#include "core/toollines.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compileplan.h"
-#include "compilesettings.h"
+#include "core/compileplan.h"
+#include "core/compilesettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "compilefollower.h"
+#include "core/compilefollower.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "compilehistory.h"
-#include "compileoutcome.h"
-#include "compileplan.h"
-#include "compilestatus.h"
+#include "core/compilehistory.h"
+#include "core/compileoutcome.h"
+#include "core/compileplan.h"
+#include "core/compilestatus.h"
 
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>

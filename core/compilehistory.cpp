@@ -1,7 +1,7 @@
-#include "compilehistory.h"
+#include "core/compilehistory.h"
 
-#include "commandline.h"
-#include "files.h"
+#include "core/commandline.h"
+#include "platform/files.h"
 
 #include <QCryptographicHash>
 #include <QFile>

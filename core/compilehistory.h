@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compileplan.h"
+#include "core/compileplan.h"
 
 #include <QDateTime>
 #include <QList>

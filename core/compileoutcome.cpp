@@ -1,7 +1,7 @@
-#include "compileoutcome.h"
+#include "core/compileoutcome.h"
 
-#include "files.h"
-#include "toolfailure.h"
+#include "core/toolfailure.h"
+#include "platform/files.h"
 
 #include <QFileInfo>
 

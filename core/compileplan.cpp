@@ -1,7 +1,7 @@
-#include "compileplan.h"
+#include "core/compileplan.h"
 
-#include "commandline.h"
-#include "files.h"
+#include "core/commandline.h"
+#include "platform/files.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toollines.h"
+#include "core/toollines.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "compilesettings.h"
+#include "core/compilesettings.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
-#include "compilestatus.h"
+#include "core/compilestatus.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 namespace vbc {
 namespace {

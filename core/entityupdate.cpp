@@ -1,8 +1,8 @@
-#include "entityupdate.h"
+#include "core/entityupdate.h"
 
-#include "compilehistory.h"
-#include "files.h"
-#include "mapfile.h"
+#include "core/compilehistory.h"
+#include "core/mapfile.h"
+#include "platform/files.h"
 
 namespace vbc {
 namespace {

@@ -1,6 +1,6 @@
-#include "installedtools.h"
+#include "core/installedtools.h"
 
-#include "windowsprogram.h"
+#include "platform/windowsprogram.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "processgroup.h"
-#include "toollines.h"
-#include "toolusage.h"
+#include "core/toollines.h"
+#include "core/toolusage.h"
+#include "platform/processgroup.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "mapfile.h"
+#include "core/mapfile.h"
 
 #include <QSet>
 

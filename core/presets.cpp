@@ -1,7 +1,8 @@
-#include "presets.h"
+#include "core/presets.h"
 
-#include "compilechecks.h"
-#include "toollines.h"
+#include "core/compilechecks.h"
+#include "core/optiontabs.h"
+#include "core/toollines.h"
 
 #include <map>
 #include <optional>
@@ -9,31 +10,6 @@
 
 namespace vbc {
 namespace {
-
-using S = CompileSettings;
-
-// The options of one tab: its rows, with the options that write no switch as flags of their own.
-struct PresetTab
-{
-    QString name;
-    QList<ToolSwitch> rows;
-};
-
-const QList<PresetTab>& presetTabs()
-{
-    static const QList<PresetTab> tabs = {
-        {QStringLiteral("General"),
-         CommonSwitchTable() +
-             QList<ToolSwitch>{FlagSwitch{"RunMapAfterCompile", "", &S::RunMapAfterCompile}}},
-        {QStringLiteral("CSG"), ToolSwitchTable(Tool::Csg)},
-        {QStringLiteral("BSP"), ToolSwitchTable(Tool::Bsp)},
-        {QStringLiteral("VIS"),
-         QList<ToolSwitch>{FlagSwitch{"PerformVis", "", &S::PerformVis, true}} + ToolSwitchTable(Tool::Vis)},
-        {QStringLiteral("RAD"),
-         QList<ToolSwitch>{FlagSwitch{"PerformRad", "", &S::PerformRad, true}} + ToolSwitchTable(Tool::Rad)},
-    };
-    return tabs;
-}
 
 const char* rowName(const ToolSwitch& row)
 {
@@ -68,8 +44,8 @@ std::optional<KeyTarget> resolve(const QString& key)
     const QStringList parts = key.split(QLatin1Char('.'));
     if (parts.size() < 2)
         return std::nullopt;
-    for (const PresetTab& tab : presetTabs()) {
-        if (tab.name != parts[0])
+    for (const OptionTab& tab : OptionTabs()) {
+        if (QLatin1String(tab.name) != parts[0])
             continue;
         for (const ToolSwitch& row : tab.rows) {
             if (parts[1] != QLatin1String(rowName(row)))
@@ -138,9 +114,9 @@ QString ShownInMessage(const QString& text)
 PresetValues ValuesOf(const CompileSettings& s)
 {
     PresetValues values;
-    for (const PresetTab& tab : presetTabs()) {
+    for (const OptionTab& tab : OptionTabs()) {
         for (const ToolSwitch& row : tab.rows) {
-            const QString key = tab.name + QLatin1Char('.') + QLatin1String(rowName(row));
+            const QString key = QLatin1String(tab.name) + QLatin1Char('.') + QLatin1String(rowName(row));
             std::visit(Visit{
                            [&](const FlagSwitch& r) {
                                values.append({key, onOff(s.*r.field)});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compilesettings.h"
+#include "core/compilesettings.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "runmap.h"
+#include "core/runmap.h"
 
-#include "commandline.h"
-#include "files.h"
-#include "textnumber.h"
-#include "windowsprogram.h"
+#include "core/commandline.h"
+#include "core/textnumber.h"
+#include "platform/files.h"
+#include "platform/windowsprogram.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compilesettings.h"
-#include "services.h"
+#include "core/compilesettings.h"
+#include "platform/services.h"
 
 namespace vbc {
 

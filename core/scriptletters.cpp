@@ -1,6 +1,6 @@
-#include "scriptletters.h"
+#include "core/scriptletters.h"
 
-#include "codepage.h"
+#include "platform/codepage.h"
 
 namespace vbc {
 namespace {

@@ -1,6 +1,6 @@
-#include "stepping.h"
+#include "core/stepping.h"
 
-#include "textnumber.h"
+#include "core/textnumber.h"
 
 namespace vbc {
 

@@ -1,4 +1,4 @@
-#include "toolfailure.h"
+#include "core/toolfailure.h"
 
 #include <QList>
 #include <QRegularExpression>

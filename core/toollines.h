@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compilesettings.h"
-#include "stepping.h"
+#include "core/compilesettings.h"
+#include "core/stepping.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "toolusage.h"
+#include "core/toolusage.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outputlines.h"
+#include "core/outputlines.h"
 
 #include <QByteArrayView>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "pathsfile.h"
+#include "persistence/pathsfile.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <QStringList>
 
@@ -44,12 +44,13 @@ void LoadPaths(const QString& programFolder, CompileSettings& paths)
     }
 }
 
-bool SavePaths(const QString& programFolder, const CompileSettings& paths, QString* error)
+bool SavePaths(const QString& programFolder, const CompileSettings& paths, QString* error,
+               const BeforeStep& beforeStep)
 {
     QStringList lines;
     for (const PathsFileLine& line : PathsFileLines())
         lines << paths.*line.field;
-    return WriteTextLines(pathsFile(programFolder), lines, error);
+    return WriteTextLines(pathsFile(programFolder), lines, error, Sync::ToDisk, CodePage::System, beforeStep);
 }
 
 } // namespace vbc

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "compilesettings.h"
+#include "core/compilesettings.h"
+#include "platform/files.h"
 
 #include <QList>
 #include <QString>
@@ -29,7 +30,9 @@ const QList<PathsFileLine>& PathsFileLines();
 // without a line, or whose line fails its test, keeps its value.
 void LoadPaths(const QString& programFolder, CompileSettings& paths);
 
-// Writes the fields of its lines as CR LF lines, replacing the earlier file only once the new one is whole.
-bool SavePaths(const QString& programFolder, const CompileSettings& paths, QString* error);
+// Writes the fields of its lines as CR LF lines, replacing the earlier file only once the new one is whole
+// (see BeforeStep).
+bool SavePaths(const QString& programFolder, const CompileSettings& paths, QString* error,
+               const BeforeStep& beforeStep = {});
 
 } // namespace vbc

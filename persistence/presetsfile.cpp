@@ -1,6 +1,6 @@
-#include "presetsfile.h"
+#include "persistence/presetsfile.h"
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <QHash>
 
@@ -238,7 +238,8 @@ PresetsFile LoadPresets(const QString& programFolder)
     return file;
 }
 
-bool SavePresets(const QString& programFolder, const QList<Preset>& presets, QString* error)
+bool SavePresets(const QString& programFolder, const QList<Preset>& presets, QString* error,
+                 const BeforeStep& beforeStep)
 {
     const QString path = presetsFile(programFolder);
     QByteArray text = kFirstLine.toUtf8() + "\r\n";
@@ -269,7 +270,7 @@ bool SavePresets(const QString& programFolder, const QList<Preset>& presets, QSt
         for (const QByteArray& line : preset.unknownLines)
             add(line);
     }
-    return WriteFileBytes(path, text, error);
+    return WriteFileBytes(path, text, error, Sync::ToDisk, beforeStep);
 }
 
 void PutPreset(QList<Preset>& presets, const QString& name, const PresetValues& values)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "presets.h"
+#include "core/presets.h"
+#include "platform/files.h"
 
 #include <QByteArrayList>
 #include <QList>
@@ -45,8 +46,10 @@ struct PresetsFile
 PresetsFile LoadPresets(const QString& programFolder);
 
 // Writes the presets in their order as the whole file, replacing the earlier one only once the new one is
-// whole. Values are written for the keys this version knows; the others stand in the unknown lines.
-bool SavePresets(const QString& programFolder, const QList<Preset>& presets, QString* error);
+// whole (see BeforeStep). Values are written for the keys this version knows; the others stand in the
+// unknown lines.
+bool SavePresets(const QString& programFolder, const QList<Preset>& presets, QString* error,
+                 const BeforeStep& beforeStep = {});
 
 // Gives the preset of that name (SamePresetName) the values, keeping its name as written and its unknown
 // lines, or adds it at the end. A name that PresetNameProblem refuses changes nothing.

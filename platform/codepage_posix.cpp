@@ -1,5 +1,5 @@
 // Elsewhere than on Windows the system's encoding serves both files; the script console reads it too.
-#include "codepage.h"
+#include "platform/codepage.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

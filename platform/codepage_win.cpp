@@ -1,5 +1,5 @@
 // The ANSI and the OEM code pages through the system's own conversions: Qt knows only the ANSI one.
-#include "codepage.h"
+#include "platform/codepage.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "files.h"
+#include "platform/files.h"
 
-#include "codepage.h"
-#include "replacefile.h"
+#include "platform/codepage.h"
+#include "platform/replacefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,12 +48,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void (*replaceStepHook)(ReplaceStep) = nullptr;
-
-void reach(ReplaceStep step)
+void reach(const BeforeStep& beforeStep, ReplaceStep step)
 {
-    if (replaceStepHook)
-        replaceStepHook(step);
+    if (beforeStep)
+        beforeStep(step);
 }
 
 bool fail(QString* error, const QString& path, const QString& reason)
@@ -130,9 +128,9 @@ QString partNameOf(const QString& target)
 // replaced; either way it is of no more use. The part file is always created afresh, never by
 // truncating one: on ext4, closing a truncated file writes its data out at once, and for a large map
 // that takes about as long as the copy.
-bool clearLeftover(const QString& part, QString* error)
+bool clearLeftover(const QString& part, QString* error, const BeforeStep& beforeStep)
 {
-    reach(ReplaceStep::ClearLeftover);
+    reach(beforeStep, ReplaceStep::ClearLeftover);
     std::error_code code;
     const fs::path path = fsPath(part);
     const fs::file_status status = fs::symlink_status(path, code);
@@ -148,14 +146,14 @@ bool clearLeftover(const QString& part, QString* error)
 // the part file, whose name, then holding the earlier file, is removed last. A rename over the target
 // would be one step too, but on ext4 it makes the system write the new file's data out there and then,
 // which for a large map takes about as long as the copy; where the system cannot exchange, it is used.
-bool swapIn(const QString& part, const QString& target, QString* error)
+bool swapIn(const QString& part, const QString& target, QString* error, const BeforeStep& beforeStep)
 {
     const fs::path from = fsPath(part);
     const fs::path to = fsPath(target);
     std::error_code code;
     const fs::file_type kind = fs::symlink_status(to, code).type();
     const bool exchangeable = kind == fs::file_type::regular || kind == fs::file_type::symlink;
-    reach(ReplaceStep::SwapIn);
+    reach(beforeStep, ReplaceStep::SwapIn);
     const bool exchanged = exchangeable && ExchangeFiles(from, to);
     code.clear();
     if (!exchanged)
@@ -165,7 +163,7 @@ bool swapIn(const QString& part, const QString& target, QString* error)
         return fail(error, target, code);
     }
     if (exchanged) {
-        reach(ReplaceStep::RemoveOld);
+        reach(beforeStep, ReplaceStep::RemoveOld);
         fs::remove(from, code); // the new file is in place; the next replace clears a leftover
     }
     return true;
@@ -193,13 +191,14 @@ QString writeAll(QFile& file, const QByteArray& bytes)
     return {};
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, Sync sync, QString* error)
+bool writeFile(const QString& path, const QByteArray& bytes, Sync sync, QString* error,
+               const BeforeStep& beforeStep)
 {
     const QString partName = partNameOf(path);
-    if (!refuseFolderTarget(path, error) || !clearLeftover(partName, error))
+    if (!refuseFolderTarget(path, error) || !clearLeftover(partName, error, beforeStep))
         return false;
     const QFileDevice::Permissions permissions = permissionsFor(path);
-    reach(ReplaceStep::WritePart);
+    reach(beforeStep, ReplaceStep::WritePart);
     QFile part(partName);
     if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return fail(error, path, part.errorString());
@@ -218,7 +217,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, Sync sync, QString*
         part.remove();
         return fail(error, path, reason);
     }
-    return swapIn(partName, path, error);
+    return swapIn(partName, path, error, beforeStep);
 }
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
@@ -244,25 +243,20 @@ QString decodeText(const QByteArray& bytes)
 
 } // namespace
 
-void SetReplaceStepHook(void (*hook)(ReplaceStep))
-{
-    replaceStepHook = hook;
-}
-
 void ClearLeftoverPart(const QString& target)
 {
-    clearLeftover(partNameOf(target), nullptr);
+    clearLeftover(partNameOf(target), nullptr, {});
 }
 
-bool CopyFile(const QString& source, const QString& destination, QString* error)
+bool CopyFile(const QString& source, const QString& destination, QString* error, const BeforeStep& beforeStep)
 {
     if (const QString what = notAFile(source); !what.isEmpty())
         return fail(error, source, what);
 
     const QString partName = partNameOf(destination);
-    if (!refuseFolderTarget(destination, error) || !clearLeftover(partName, error))
+    if (!refuseFolderTarget(destination, error) || !clearLeftover(partName, error, beforeStep))
         return false;
-    reach(ReplaceStep::WritePart);
+    reach(beforeStep, ReplaceStep::WritePart);
     bool sourceFailed = false;
     if (const std::error_code code = CopyBytes(fsPath(source), fsPath(partName), &sourceFailed)) {
         QFile::remove(partName);
@@ -271,10 +265,11 @@ bool CopyFile(const QString& source, const QString& destination, QString* error)
         const QString what = notAFile(source); // it may have been replaced since it was looked at
         return what.isEmpty() ? fail(error, source, code) : fail(error, source, what);
     }
-    return swapIn(partName, destination, error);
+    return swapIn(partName, destination, error, beforeStep);
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync, CodePage page)
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync, CodePage page,
+                    const BeforeStep& beforeStep)
 {
     QString text;
     for (const QString& line : lines)
@@ -285,7 +280,7 @@ bool WriteTextLines(const QString& path, const QStringList& lines, QString* erro
             error, path,
             QStringLiteral("the console's code page has no \"%1\"").arg(FirstLetterOutside(page, text)));
     }
-    return writeFile(path, *encoded, sync, error);
+    return writeFile(path, *encoded, sync, error, beforeStep);
 }
 
 QStringList ReadTextLines(const QString& path)
@@ -293,9 +288,10 @@ QStringList ReadTextLines(const QString& path)
     return ReadTextHead(path, -1);
 }
 
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error, Sync sync)
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error, Sync sync,
+                    const BeforeStep& beforeStep)
 {
-    return writeFile(path, bytes, sync, error);
+    return writeFile(path, bytes, sync, error, beforeStep);
 }
 
 std::optional<QByteArray> ReadBytesHead(const QString& path, qint64 limit, bool* whole, QString* error)

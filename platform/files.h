@@ -4,9 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
-#include "codepage.h"
+#include "platform/codepage.h"
 
 namespace vbc {
 
@@ -32,13 +33,19 @@ bool IsFolder(const QString& path);
 // place, or a link to one, is refused. Failures give the file's path and the system's reason, or what
 // stands there.
 
+// The steps of a replace, in order, and what a replace calls just before each: the suites of the files
+// the program keeps stop it there, as a crash would. The program passes none.
+enum class ReplaceStep { ClearLeftover, WritePart, SwapIn, RemoveOld };
+using BeforeStep = std::function<void(ReplaceStep)>;
+
 // Removes the part file that a replace of the target stopped part way left, if any: an interrupted copy
 // leaves nothing half written behind.
 void ClearLeftoverPart(const QString& target);
 
 // Creates or replaces the destination with the source's bytes. A source that is not a regular file (a
 // folder, a named pipe, a device) is refused, saying what it is.
-bool CopyFile(const QString& source, const QString& destination, QString* error);
+bool CopyFile(const QString& source, const QString& destination, QString* error,
+              const BeforeStep& beforeStep = {});
 
 // When a written file must be on the disk. What the user would miss after a power cut is synced before
 // it takes the target's place; a file made afresh for each use is left to the system's own write-back,
@@ -49,10 +56,11 @@ enum class Sync { ToDisk, Lazily };
 // page cannot carry make the file UTF-8 behind a byte-order mark; for the console's code page they are an
 // error.
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error, Sync sync = Sync::ToDisk,
-                    CodePage page = CodePage::System);
+                    CodePage page = CodePage::System, const BeforeStep& beforeStep = {});
 
 // Writes the bytes as they are, replacing any earlier file: for files kept in one encoding on every system.
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error, Sync sync = Sync::ToDisk);
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error, Sync sync = Sync::ToDisk,
+                    const BeforeStep& beforeStep = {});
 
 // Reads the lines of a text file in the system code page, or in UTF-8 after a byte-order mark. A line
 // ends at CR LF, at LF alone or at CR alone, and is given without its end; a broken letter at the very
@@ -74,10 +82,5 @@ std::optional<QByteArray> ReadBytesHead(const QString& path, qint64 limit, bool*
 QStringList SplitLines(const QString& text, bool keepUnended = true);
 // The same of bytes, cut into lines as they are, whatever they encode.
 QByteArrayList SplitByteLines(QByteArrayView bytes, bool keepUnended = true);
-
-// The steps of a replace, in order. Tests have a hook called just before each, to stop the program
-// there as a crash would.
-enum class ReplaceStep { ClearLeftover, WritePart, SwapIn, RemoveOld };
-void SetReplaceStepHook(void (*hook)(ReplaceStep));
 
 } // namespace vbc

@@ -1,9 +1,9 @@
 // Starting programs on Linux and other POSIX systems. The compile script runs in the project's own
 // console inside a terminal window, Windows programs run through Wine, and files open in the first
 // graphical text editor installed. Every helper program is looked up on the PATH.
-#include "scriptmark.h"
-#include "services.h"
-#include "windowsprogram.h"
+#include "platform/scriptmark.h"
+#include "platform/services.h"
+#include "platform/windowsprogram.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Starting programs on Windows: the compile script in a console window of its own, the game minimised,
 // the editor in a normal window. CreateProcessW is used directly so that the window style reaches the
 // new process and the program path is never split at its blanks.
-#include "services.h"
-#include "windowsprogram.h"
+#include "platform/services.h"
+#include "platform/windowsprogram.h"
 
 #include <windows.h>
 

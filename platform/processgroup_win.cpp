@@ -1,4 +1,4 @@
-#include "processgroup.h"
+#include "platform/processgroup.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "scriptmark.h"
+#include "platform/scriptmark.h"
 
 #include <QFile>
 

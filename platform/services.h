@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace vbc {
 
@@ -42,21 +46,42 @@ public:
     virtual void closeFinished(const QString& script) = 0;
 };
 
+// What the program tells the user and asks: messages, questions and a line of text.
 class MessageSink
 {
 public:
     virtual ~MessageSink() = default;
     virtual void ShowMessage(const QString& text) = 0;
-    // A question answered by Yes or No; true for Yes.
-    virtual bool askYesNo(const QString& question) = 0;
+    // A question answered by Yes or No; true for Yes. Under `title` where one is given, else under the
+    // program's.
+    virtual bool askYesNo(const QString& question, const QString& title = {}) = 0;
+    // A line of text, asked for under `title` with `label` above a box that first holds `suggested`;
+    // nothing where the user cancelled.
+    virtual std::optional<QString> askText(const QString& title, const QString& label,
+                                           const QString& suggested) = 0;
 };
 
-// What the actions need from the system; tests hand in their own launcher, sink and folder.
+// The system's dialog that picks a file to open.
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+    // The file the user picked, offered the files of `filter` ("description|pattern", or a bare pattern)
+    // in `folder` (where empty, wherever the system opens it); empty where the user cancelled.
+    virtual QString askFileToOpen(const QString& filter, const QString& folder) = 0;
+};
+
+// The program's one door to the world outside it: the folder it works in, the programs it starts, what
+// it tells and asks the user, the files the user picks, and its own end. The program hands in the
+// system's; a test hands in its own, which answers every question and dialog without opening a window.
 struct Services
 {
     QString programFolder;
     Launcher& launcher;
     MessageSink& messages;
+    FileDialogs& fileDialogs;
+    // Ends the program, once its last window has done; by default it leaves the event loop with code 0.
+    std::function<void()> endProgram = [] { QCoreApplication::exit(0); };
 };
 
 // The launcher of this platform (one implementation per operating system).

@@ -1,4 +1,4 @@
-#include "systemface.h"
+#include "platform/systemface.h"
 
 namespace vbc {
 

@@ -1,4 +1,4 @@
-#include "windowkind.h"
+#include "platform/windowkind.h"
 
 #include <QWidget>
 

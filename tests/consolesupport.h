@@ -2,8 +2,8 @@
 
 // The script console run in the test's own process: the interpreter and the tool-run report as
 // velmora-console puts them together, on a console whose output the test reads.
-#include "consoleio.h"
-#include "scriptrun.h"
+#include "console/consoleio.h"
+#include "console/scriptrun.h"
 #include "testsupport.h"
 
 #include <QScopeGuard>

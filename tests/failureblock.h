@@ -2,11 +2,11 @@
 
 // The lines the compile script runs once a tool has failed, run by themselves in a program folder: the
 // Linux console and the Windows command interpreter must show the same cause from them.
-#include "compileaction.h"
-#include "compileoutcome.h"
-#include "compilestatus.h"
-#include "files.h"
-#include "toolfailure.h"
+#include "core/compileaction.h"
+#include "core/compileoutcome.h"
+#include "core/compilestatus.h"
+#include "core/toolfailure.h"
+#include "platform/files.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,11 +1,18 @@
 #pragma once
 
 // A crash in the middle of replacing a file, for the suites of the files the program keeps.
-#include "replacefile.h"
+#include "platform/files.h"
 
 #include <QString>
 
 #include <functional>
+
+namespace vbc::test {
+
+// A replacement, given what to call before each of its steps.
+using Replacement = std::function<bool(QString* error, const BeforeStep& beforeStep)>;
+
+} // namespace vbc::test
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -16,17 +23,14 @@ namespace vbc::test {
 
 // Runs a replacement in a child process killed just before the step, as a crash there would stop it;
 // true once the child was killed there.
-inline bool KilledBefore(ReplaceStep step, const std::function<bool(QString*)>& replace)
+inline bool KilledBefore(ReplaceStep step, const Replacement& replace)
 {
-    static ReplaceStep stopStep;
     const pid_t child = fork();
     if (child == 0) {
-        stopStep = step;
-        SetReplaceStepHook([](ReplaceStep reached) {
-            if (reached == stopStep)
+        replace(nullptr, [step](ReplaceStep reached) {
+            if (reached == step)
                 raise(SIGKILL);
         });
-        replace(nullptr);
         _exit(0);
     }
     int status = 0;

@@ -1,9 +1,9 @@
 // The whole chain for real: "Compile !" writes the script, the script console runs it with stand-in
 // tools, the compiled map lands in the maps folder, and "Run Map" starts a stand-in game on it.
-#include "compileaction.h"
-#include "compilestatus.h"
-#include "files.h"
-#include "runmap.h"
+#include "core/compileaction.h"
+#include "core/compilestatus.h"
+#include "core/runmap.h"
+#include "platform/files.h"
 #include "testsupport.h"
 
 #include <QProcess>
@@ -185,7 +185,7 @@ void TestChain::compileAndRun()
     // "Run Map" through the system's own launcher, on a stand-in game.
     const QString gameRecord = f.path("game.record");
     settings.GameExecutable = makeExecutable(f.writeFile("game/hl", vbc::test::Recorder(gameRecord)));
-    Services system{program, SystemLauncher(), f.messages};
+    Services system{program, SystemLauncher(), f.messages, f.fileDialogs};
     RunMap(settings, system);
     QCOMPARE(f.messages.shown, QStringList());
     const QString expected = QStringLiteral("hl [+map] [%1] [-console] [-dev] [-game] [cstrike] in %2\n")
@@ -518,7 +518,7 @@ void TestChain::runMapAfterCompile()
 
     // A press of "Run Map" through the system's launcher, on a map in place, records one start more.
     f.writeFile("maps & more/my map.bsp", "old;");
-    Services system{f.services.programFolder, SystemLauncher(), f.messages};
+    Services system{f.services.programFolder, SystemLauncher(), f.messages, f.fileDialogs};
     RunMap(settings, system);
     QCOMPARE(f.messages.shown, QStringList());
     const int starts = started ? 2 : 1;

@@ -1,7 +1,7 @@
-#include "form1.h"
-#include "form4.h"
-#include "form5.h"
 #include "testsupport.h"
+#include "ui/colourdialog.h"
+#include "ui/intensitydialog.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,7 +51,7 @@ int boxCount(const QString& row)
 struct Window
 {
     test::Fixture fixture;
-    Form1 form{fixture.services};
+    MainWindow form{fixture.services};
 
     Window()
     {
@@ -157,7 +157,7 @@ private:
         if (!opener)
             return nullptr;
         opener->click();
-        return row == 0 ? static_cast<QWidget*>(openDialog<Form4>()) : openDialog<Form5>();
+        return row == 0 ? static_cast<QWidget*>(openDialog<IntensityDialog>()) : openDialog<ColourDialog>();
     }
 
     static void finish(QWidget* dialog, Closing how)
@@ -394,7 +394,7 @@ private slots:
         QFETCH(int, component);
         QFETCH(int, position);
         QWidget main;
-        Form4 dialog(main);
+        IntensityDialog dialog(main);
         const auto n = static_cast<qint16>(component);
         dialog.DoColors(n, 0, 255);
         FIND(red, QSlider, dialog, "Slider1(0)");

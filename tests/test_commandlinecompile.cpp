@@ -1,6 +1,6 @@
 // Compiling from the command line: the program itself, copied into a program folder with stand-in
 // tools, given maps, presets and options as a build server's job would give them.
-#include "files.h"
+#include "platform/files.h"
 #include "testsupport.h"
 
 #include <QProcess>

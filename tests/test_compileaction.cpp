@@ -1,10 +1,10 @@
-#include "codepage.h"
-#include "commandline.h"
-#include "compileaction.h"
-#include "compilehistory.h"
-#include "files.h"
+#include "core/commandline.h"
+#include "core/compileaction.h"
+#include "core/compilehistory.h"
+#include "core/toollines.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
 #include "testsupport.h"
-#include "toollines.h"
 
 #include <QTest>
 

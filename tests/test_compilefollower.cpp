@@ -1,8 +1,8 @@
 // Following a compile by the status file its script keeps, and the history of compiles beside the
 // program that gives the estimate of the time left.
-#include "compilefollower.h"
-#include "compilehistory.h"
-#include "files.h"
+#include "core/compilefollower.h"
+#include "core/compilehistory.h"
+#include "platform/files.h"
 #include "testsupport.h"
 
 #include <QTest>

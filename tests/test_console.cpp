@@ -2,8 +2,8 @@
 // interpreter's tables in this process, and the console as a program where a process of its own matters.
 #include "consolesupport.h"
 #include "failureblock.h"
-#include "files.h"
-#include "scriptmark.h"
+#include "platform/files.h"
+#include "platform/scriptmark.h"
 #include "testsupport.h"
 
 #include <QProcess>

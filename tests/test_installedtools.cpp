@@ -1,7 +1,7 @@
 // Asking the compile tools in the program folder which switches they accept, with stand-in tools that
 // answer as the real ones do: a usage that need not list every switch they take, and "Unknown option"
 // for a switch they do not.
-#include "installedtools.h"
+#include "core/installedtools.h"
 #include "testsupport.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,7 @@
-#include "dialogfont.h"
-#include "form1.h"
-#include "form6.h"
-#include "lifecycle.h"
 #include "testsupport.h"
+#include "ui/creditswindow.h"
+#include "ui/lifecycle.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,17 +27,17 @@ QLineEdit* box(QWidget& form, const QString& name)
     return test::Find<QLineEdit>(form, name);
 }
 
-Form6* creditsWindow()
+CreditsWindow* creditsWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == QLatin1String("Form6"))
-            return qobject_cast<Form6*>(widget);
+            return qobject_cast<CreditsWindow*>(widget);
     }
     return nullptr;
 }
 
 // Closes a shown main window as the user would and gives the credits window that follows.
-Form6* closeToCredits(Form1& form)
+CreditsWindow* closeToCredits(MainWindow& form)
 {
     form.show();
     form.close();
@@ -58,19 +57,11 @@ QString expand(QString text, const Fixture& f)
 class TestLifecycle : public QObject
 {
     Q_OBJECT
-    int m_ends = 0;
 
 private slots:
-    void initTestCase()
-    {
-        SetProgramEnd([this] { ++m_ends; });
-    }
-
-    void init() { m_ends = 0; }
-
     void cleanup()
     {
-        while (Form6* credits = creditsWindow())
+        while (CreditsWindow* credits = creditsWindow())
             delete credits;
     }
 
@@ -106,7 +97,7 @@ private slots:
         if (!file.isNull())
             f.writeFile("paths.dat", expand(QString::fromUtf8(file), f).toUtf8());
 
-        Form1 form(f.services);
+        MainWindow form(f.services);
         QVERIFY(!form.isVisible());
         for (int i = 0; i < kPathBoxes.size(); ++i) {
             QLineEdit* edit = box(form, kPathBoxes[i]);
@@ -133,7 +124,7 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QByteArray, written);
         Fixture f;
-        Form1 form(f.services);
+        MainWindow form(f.services);
         for (int i = 0; i < texts.size(); ++i) {
             QLineEdit* edit = box(form, kPathBoxes[i]);
             QVERIFY(edit);
@@ -146,7 +137,7 @@ private slots:
 
         QCOMPARE(readAll(f.path("paths.dat")), written);
         QVERIFY(!form.isVisible());
-        Form6* credits = creditsWindow();
+        CreditsWindow* credits = creditsWindow();
         QVERIFY(credits);
         QVERIFY(credits->isVisible());
         QVERIFY(credits->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -156,14 +147,16 @@ private slots:
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 5000);
         QVERIFY(f.messages.shown.isEmpty());
-        QCOMPARE(m_ends, 0);
+        QCOMPARE(f.ends, 0);
         // The main window's close must not end the run before the credits window does.
         QVERIFY(!QApplication::quitOnLastWindowClosed());
     }
 
     void creditsWindowLooks()
     {
-        Form6 credits;
+        Fixture f;
+        const MainWindow form(f.services);
+        CreditsWindow credits;
         QCOMPARE(credits.palette().color(QPalette::Window), QColor(0, 255, 255));
         const QPoint offCentre =
             credits.geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -189,7 +182,7 @@ private slots:
             QVERIFY(label->text().size() > 10);
             QVERIFY(label->font().bold());
             // The program's one face, at the size of the classic face these lines had: 9.75 points.
-            QCOMPARE(label->font().family(), DialogFace());
+            QCOMPARE(label->font().family(), form.font().family());
             QCOMPARE(label->font().pixelSize(), 13);
             QCOMPARE(label->alignment(), Qt::AlignCenter);
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -201,19 +194,19 @@ private slots:
     void programEndsOnFirstTick()
     {
         Fixture f;
-        Form1 form(f.services);
+        MainWindow form(f.services);
         form.show();
         QElapsedTimer clock;
         clock.start();
         form.close();
-        Form6* credits = creditsWindow();
+        CreditsWindow* credits = creditsWindow();
         QVERIFY(credits);
-        QSignalSpy ended(credits, &Form6::endRequested);
+        QSignalSpy ended(credits, &CreditsWindow::endRequested);
 
         // Not before the tick; after it, as late as a busy machine makes it.
         QVERIFY(ended.wait(60000));
         QVERIFY2(clock.elapsed() >= 4900, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(m_ends, 1);
+        QCOMPARE(f.ends, 1);
         FIND(timer, QTimer, *credits, "Timer1");
         QVERIFY(!timer->isActive());
     }
@@ -234,8 +227,8 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QPoint, offset);
         Fixture f;
-        Form1 form(f.services);
-        Form6* credits = closeToCredits(form);
+        MainWindow form(f.services);
+        CreditsWindow* credits = closeToCredits(form);
         QVERIFY(credits);
         QVERIFY(QTest::qWaitForWindowExposed(credits));
         QWidget* widget = target == "Form6" ? credits : Find(*credits, target);
@@ -246,26 +239,26 @@ private slots:
         // Through the window, as a real click arrives, so the picture's clicks must reach the frame.
         QTest::mouseClick(credits->windowHandle(), Qt::LeftButton, {}, widget->mapTo(credits, local));
 
-        QCOMPARE(m_ends, 1);
+        QCOMPARE(f.ends, 1);
         QVERIFY(QFile::exists(f.path("paths.dat")));
     }
 
     void closingTheCreditsWindowEndsTheProgram()
     {
         Fixture f;
-        Form1 form(f.services);
-        Form6* credits = closeToCredits(form);
+        MainWindow form(f.services);
+        CreditsWindow* credits = closeToCredits(form);
         QVERIFY(credits);
         credits->close();
-        QCOMPARE(m_ends, 1);
+        QCOMPARE(f.ends, 1);
     }
 
     void failedSaveIsReportedAndCreditsStillShow()
     {
         Fixture f;
         const QString notAFolder = f.writeFile("program");
-        Services services{notAFolder, f.launcher, f.messages};
-        Form1 form(services);
+        Services services{notAFolder, f.launcher, f.messages, f.fileDialogs, f.services.endProgram};
+        MainWindow form(services);
         form.show();
 
         form.close();
@@ -275,7 +268,7 @@ private slots:
                  qPrintable(f.messages.shown[0]));
         QVERIFY(creditsWindow());
         QVERIFY(creditsWindow()->isVisible());
-        QCOMPARE(m_ends, 0);
+        QCOMPARE(f.ends, 0);
     }
 };
 

@@ -1,6 +1,6 @@
 // What changed in a map since its last compile, as an entity update sees it: small maps in the standard
 // and the Valve 220 form, each changed the way a mapper changes one.
-#include "mapfile.h"
+#include "core/mapfile.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "files.h"
 #include "killedsave.h"
-#include "pathsfile.h"
+#include "persistence/pathsfile.h"
+#include "platform/files.h"
 #include "testsupport.h"
 
 #include <QTest>
@@ -30,6 +30,7 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+using vbc::test::Replacement;
 #ifdef Q_OS_UNIX
 using vbc::test::KilledBefore;
 #endif
@@ -257,26 +258,30 @@ namespace {
 
 // Replaces `name` in the fixture's folder the way the program does: the paths file, the compile script
 // (not synced) or a copied map. What the replacement needs on disk is made before it runs.
-std::function<bool(QString*)> replacement(const Fixture& f, const QString& way, const QString& name,
-                                          const QByteArray& bytes)
+Replacement replacement(const Fixture& f, const QString& way, const QString& name, const QByteArray& bytes)
 {
     if (way == QLatin1String("paths file")) {
         CompileSettings paths;
         paths.GameParameters = QString::fromLatin1(bytes);
-        return [&f, paths](QString* error) { return SavePaths(f.services.programFolder, paths, error); };
+        return [&f, paths](QString* error, const BeforeStep& beforeStep) {
+            return SavePaths(f.services.programFolder, paths, error, beforeStep);
+        };
     }
     if (way == QLatin1String("script")) {
-        return [target = f.path(name), bytes](QString* error) {
-            return WriteTextLines(target, {QString::fromLatin1(bytes)}, error, Sync::Lazily);
+        return [target = f.path(name), bytes](QString* error, const BeforeStep& beforeStep) {
+            return WriteTextLines(target, {QString::fromLatin1(bytes)}, error, Sync::Lazily, CodePage::System,
+                                  beforeStep);
         };
     }
     return [source = f.writeFile(QStringLiteral("source/new.map"), bytes),
-            target = f.path(name)](QString* error) { return CopyFile(source, target, error); };
+            target = f.path(name)](QString* error, const BeforeStep& beforeStep) {
+        return CopyFile(source, target, error, beforeStep);
+    };
 }
 
 #ifdef Q_OS_UNIX
 // Runs a replacement with the file size limited for the time, so that a write fails half way.
-bool underSizeLimit(rlim_t limit, const std::function<bool(QString*)>& replace, QString* error)
+bool underSizeLimit(rlim_t limit, const Replacement& replace, QString* error)
 {
     struct rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -284,7 +289,7 @@ bool underSizeLimit(rlim_t limit, const std::function<bool(QString*)>& replace, 
     small.rlim_cur = std::min(limit, saved.rlim_cur);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = replace(error);
+    const bool written = replace(error, {});
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     return written;
@@ -322,7 +327,7 @@ void TestPaths::replacingLeavesOnlyNewFile()
 
     for (const QByteArray& bytes : {QByteArray("first"), QByteArray("second")}) {
         QString error;
-        QVERIFY2(replacement(f, way, name, bytes)(&error), qPrintable(error));
+        QVERIFY2(replacement(f, way, name, bytes)(&error, {}), qPrintable(error));
         QVERIFY(vbc::test::readAll(target).startsWith(bytes));
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{name});
     }
@@ -496,7 +501,7 @@ void TestPaths::interruptedReplace()
     }
 
     QString error;
-    QVERIFY2(replacement(f, way, name, "next")(&error), qPrintable(error));
+    QVERIFY2(replacement(f, way, name, "next")(&error, {}), qPrintable(error));
     QCOMPARE(vbc::test::readAll(target), replacedBytes(way, "next"));
     QCOMPARE(files(), QStringList{name});
 #else
@@ -781,7 +786,7 @@ void TestPaths::folderTargetsRefused()
         QSKIP("this system made no symbolic link to a folder");
 
     QString error;
-    QVERIFY(!replacement(f, way, name, "new")(&error));
+    QVERIFY(!replacement(f, way, name, "new")(&error, {}));
     QCOMPARE(error, target + (link ? QStringLiteral(": a symbolic link to a folder, not a file")
                                    : QStringLiteral(": a folder, not a file")));
     QCOMPARE(QFileInfo(target).isSymLink(), link);

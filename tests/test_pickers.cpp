@@ -1,11 +1,12 @@
-#include "commandline.h"
-#include "filedialog.h"
-#include "form1.h"
-#include "form2.h"
-#include "pickers.h"
-#include "runmap.h"
+#include "core/commandline.h"
+#include "core/runmap.h"
+#include "core/toollines.h"
+#include "platform/systemdialogs.h"
 #include "testsupport.h"
-#include "toollines.h"
+#include "ui/filedialog.h"
+#include "ui/folderpicker.h"
+#include "ui/mainwindow.h"
+#include "ui/pickers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,15 +27,9 @@
 
 using namespace vbc;
 using vbc::test::Fixture;
+using vbc::test::RecordingFileDialogs;
 
 namespace {
-
-// What the fake file dialog was shown with.
-struct Showing
-{
-    QString initialFolder;
-    QString filter;
-};
 
 QStringList texts(const QListWidget& list)
 {
@@ -44,10 +39,10 @@ QStringList texts(const QListWidget& list)
     return lines;
 }
 
-Form2* openFolderPicker()
+FolderPicker* openFolderPicker()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* picker = qobject_cast<Form2*>(window); picker && picker->isVisible())
+        if (auto* picker = qobject_cast<FolderPicker*>(window); picker && picker->isVisible())
             return picker;
     }
     return nullptr;
@@ -97,9 +92,7 @@ private:
     void click(const QString& button);
 
     std::unique_ptr<Fixture> m_fixture;
-    std::unique_ptr<Form1> m_form;
-    QStringList m_answers; // one per showing; empty cancels
-    QList<Showing> m_shown;
+    std::unique_ptr<MainWindow> m_form;
     QString m_startFolder;
 };
 
@@ -107,18 +100,11 @@ void TestPickers::init()
 {
     m_startFolder = QDir::currentPath();
     m_fixture = std::make_unique<Fixture>();
-    m_form = std::make_unique<Form1>(m_fixture->services);
-    m_answers.clear();
-    m_shown.clear();
-    FileDialog::setAnswerer([this](const FileDialog& dialog) {
-        m_shown << Showing{dialog.initialFolder(), dialog.filter()};
-        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-    });
+    m_form = std::make_unique<MainWindow>(m_fixture->services);
 }
 
 void TestPickers::cleanup()
 {
-    FileDialog::setAnswerer(nullptr);
     m_form.reset();
     m_fixture.reset();
     QDir::setCurrent(m_startFolder);
@@ -180,16 +166,16 @@ void TestPickers::singleFilePickers()
     QVERIFY(target && mapName);
     target->setText("typed before");
 
-    m_answers << QString(); // cancel
+    m_fixture->fileDialogs.answers << QString(); // cancel
     click(button);
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown[0].filter, filter);
+    QCOMPARE(m_fixture->fileDialogs.shown.size(), 1);
+    QCOMPARE(m_fixture->fileDialogs.shown[0].filter, filter);
     QCOMPARE(target->text(), QStringLiteral("typed before"));
     QCOMPARE(mapName->text(),
              button == "Command2" ? QStringLiteral("typed before") : QStringLiteral("Label33"));
 
     const QString chosen = m_fixture->writeFile("in a folder/chosen file.map");
-    m_answers << QDir::fromNativeSeparators(chosen);
+    m_fixture->fileDialogs.answers << QDir::fromNativeSeparators(chosen);
     click(button);
     QCOMPARE(target->text(), chosen);
     QCOMPARE(mapName->text(),
@@ -235,13 +221,14 @@ void TestPickers::mapName()
 
     FIND(source, QLineEdit, *m_form, "Text1");
     FIND(mapName, QLabel, *m_form, "Label33");
-    m_answers << QDir::fromNativeSeparators(m_fixture->writeFile("earlier/picked first.map"));
+    m_fixture->fileDialogs.answers << QDir::fromNativeSeparators(
+        m_fixture->writeFile("earlier/picked first.map"));
     click("Command2");
     QCOMPARE(mapName->text(), QStringLiteral("picked first"));
 
     const QString path = m_fixture->writeFile(file);
     if (how == u"picked") {
-        m_answers << QDir::fromNativeSeparators(path);
+        m_fixture->fileDialogs.answers << QDir::fromNativeSeparators(path);
         click("Command2");
     } else if (how == u"typed") {
         source->clear();
@@ -322,8 +309,8 @@ void TestPickers::dropOnTheWindow()
     // The next pick starts where a pick of the map would have left it, with the map folder.
     mapFolderBox->clear();
     click("Command2");
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown.constFirst().initialFolder, mapFolder);
+    QCOMPARE(m_fixture->fileDialogs.shown.size(), 1);
+    QCOMPARE(m_fixture->fileDialogs.shown.constFirst().folder, mapFolder);
     QCOMPARE(source->text(), m_fixture->path(files.constFirst())); // that pick was cancelled
 }
 
@@ -369,8 +356,8 @@ void TestPickers::initialFolder()
     for (const QString& button : buttons)
         click(button); // every dialog cancelled
     QStringList folders;
-    for (const Showing& showing : m_shown)
-        folders << showing.initialFolder;
+    for (const RecordingFileDialogs::Showing& showing : m_fixture->fileDialogs.shown)
+        folders << showing.folder;
     QCOMPARE(folders, expected);
 }
 
@@ -383,9 +370,9 @@ void TestPickers::initialFolderNeverCleared()
     mapFolder->setText("");
     click("Command2");
     click("Command15");
-    QCOMPARE(m_shown.size(), 3);
-    QCOMPARE(m_shown[1].initialFolder, QStringLiteral("/maps"));
-    QCOMPARE(m_shown[2].initialFolder, QStringLiteral("/maps"));
+    QCOMPARE(m_fixture->fileDialogs.shown.size(), 3);
+    QCOMPARE(m_fixture->fileDialogs.shown[1].folder, QStringLiteral("/maps"));
+    QCOMPARE(m_fixture->fileDialogs.shown[2].folder, QStringLiteral("/maps"));
 }
 
 void TestPickers::nameFilters_data()
@@ -411,7 +398,7 @@ void TestPickers::nameFilters()
     QCOMPARE(NameFilters(filter), expected);
 }
 
-// Without an answerer the dialog is a real one; the test plays the user on it.
+// The system's dialog is a real one; the test plays the user on it.
 void TestPickers::realDialog_data()
 {
     QTest::addColumn<bool>("accept");
@@ -426,10 +413,10 @@ void TestPickers::realDialog()
     QSKIP("the native Windows file dialog cannot be answered from the test");
 #endif
 
-    FileDialog::setAnswerer(nullptr);
     const QString folder = m_fixture->makeFolder("maps");
     const QString file = m_fixture->writeFile("maps/de_real.map");
-    FileDialog dialog;
+    SystemFileDialogs system;
+    FileDialog dialog(system);
     dialog.setInitialFolder(folder);
     dialog.setFilter("Map File(*.map)|*.map");
 
@@ -448,7 +435,7 @@ void TestPickers::realDialog()
         shown->selectFile(file);
         static_cast<QDialog*>(shown)->accept();
     });
-    dialog.showOpen(m_form.get());
+    dialog.showOpen();
 
     QCOMPARE(filters, QStringList{"Map File(*.map)"});
     QCOMPARE(directory, folder);
@@ -500,10 +487,11 @@ void TestPickers::wadList()
     auto* list2 = control<QListWidget>("List2");
     QVERIFY(list1 && list2);
     for (const QString& file : added) {
-        m_answers << (file.isEmpty() ? QString() : QDir::fromNativeSeparators(m_fixture->writeFile(file)));
+        m_fixture->fileDialogs.answers
+            << (file.isEmpty() ? QString() : QDir::fromNativeSeparators(m_fixture->writeFile(file)));
         click("Command18");
     }
-    for (const Showing& showing : m_shown)
+    for (const RecordingFileDialogs::Showing& showing : m_fixture->fileDialogs.shown)
         QCOMPARE(showing.filter, QStringLiteral("Wad File(*.wad)|*.wad"));
     if (selectRow >= 0)
         list1->setCurrentRow(selectRow);
@@ -560,7 +548,7 @@ void TestPickers::folderPickerOk()
 
     m_form->show();
     click(opener);
-    QPointer<Form2> picker = openFolderPicker();
+    QPointer<FolderPicker> picker = openFolderPicker();
     QVERIFY(picker);
     QVERIFY(!m_form->isEnabled());
     QVERIFY(picker->isEnabled());
@@ -628,7 +616,7 @@ void TestPickers::folderRows()
     m_fixture->writeFile("a/b/file.txt");
     QVERIFY(QDir::setCurrent(m_fixture->path(open)));
     click("Command4");
-    Form2* picker = openFolderPicker();
+    FolderPicker* picker = openFolderPicker();
     QVERIFY(picker);
     FIND(list, QTreeWidget, *picker, "Dir1");
 
@@ -676,7 +664,7 @@ void TestPickers::folderPickerAnswer()
     QVERIFY(QDir::setCurrent(m_fixture->path("a/b")));
     m_form->show();
     click("Command5");
-    QPointer<Form2> picker = openFolderPicker();
+    QPointer<FolderPicker> picker = openFolderPicker();
     QVERIFY(picker);
     QVERIFY(QTest::qWaitForWindowExposed(picker));
     FIND(list, QTreeWidget, *picker, "Dir1");
@@ -712,7 +700,7 @@ void TestPickers::folderPickerMoved()
     QVERIFY(QDir::setCurrent(m_fixture->makeFolder("start")));
     const QString chosen = m_fixture->makeFolder("elsewhere/deeper");
     click("Command5");
-    Form2* picker = openFolderPicker();
+    FolderPicker* picker = openFolderPicker();
     QVERIFY(picker);
     picker->setCurrentPath(chosen);
     FIND(ok, QAbstractButton, *picker, "Command1");
@@ -747,7 +735,7 @@ void TestPickers::folderPickerDismissed()
     box->setText("kept");
     m_form->show();
     click("Command5");
-    QPointer<Form2> picker = openFolderPicker();
+    QPointer<FolderPicker> picker = openFolderPicker();
     QVERIFY(picker);
     QVERIFY(!m_form->isEnabled());
 

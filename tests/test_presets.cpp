@@ -1,9 +1,9 @@
-#include "files.h"
+#include "core/presets.h"
+#include "core/toollines.h"
 #include "killedsave.h"
-#include "presets.h"
-#include "presetsfile.h"
+#include "persistence/presetsfile.h"
+#include "platform/files.h"
 #include "testsupport.h"
-#include "toollines.h"
 
 #include <QTest>
 
@@ -402,10 +402,9 @@ void TestPresets::reading_data()
         << QByteArray("[Final]\r\nGeneral.Chart = On\r\n[ start VALUES ]\r\n[]\r\n[  ]\r\n"
                       "[a\xE2\x80\xA8]\r\n[x]\r\nGeneral.Chart = Off\r\n")
         << QStringList{"", "x"} << PresetValues{{"General.Chart", "Off"}}
-        << QStringList{
-               "presets.ini, line 1: [Final]", "presets.ini, line 3: [ start VALUES ]",
-               "presets.ini, line 4: []", "presets.ini, line 5: [  ]",
-               "presets.ini, line 6: [a ] is not loaded: a preset's name must stand on one line"};
+        << QStringList{"presets.ini, line 1: [Final]", "presets.ini, line 3: [ start VALUES ]",
+                       "presets.ini, line 4: []", "presets.ini, line 5: [  ]",
+                       "presets.ini, line 6: [a ] is not loaded: a preset's name must stand on one line"};
     QTest::newRow("a name again") << QByteArray(
                                          "[x]\r\nGeneral.Chart = On\r\n[y]\r\n[x]\r\nGeneral.Chart = Off\r\n")
                                   << QStringList{"x", "y"} << PresetValues{}
@@ -898,8 +897,9 @@ void TestPresets::interruptedSave()
         QVERIFY(save(f, earlier));
     const QByteArray earlierBytes = readAll(presetsPath(f));
 
-    QVERIFY(KilledBefore(ReplaceStep(step),
-                         [&](QString* error) { return SavePresets(f.services.programFolder, next, error); }));
+    QVERIFY(KilledBefore(ReplaceStep(step), [&](QString* error, const BeforeStep& beforeStep) {
+        return SavePresets(f.services.programFolder, next, error, beforeStep);
+    }));
     const PresetsFile file = LoadPresets(f.services.programFolder);
     QVERIFY2(file.problems.isEmpty(), qPrintable(file.problems.join(u'\n')));
     if (ReplaceStep(step) == ReplaceStep::RemoveOld) {

@@ -1,8 +1,7 @@
-#include "filedialog.h"
-#include "form1support.h"
-#include "presets.h"
-#include "presetsfile.h"
-#include "presetsframe.h"
+#include "core/presets.h"
+#include "mainwindowsupport.h"
+#include "persistence/presetsfile.h"
+#include "ui/presetsframe.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,29 +22,7 @@ using namespace vbc::test;
 
 namespace {
 
-// Stands in for the user's answers to the frame's questions while a test runs.
-struct Answers
-{
-    QString name;
-    bool yes = true;
-    int asked = 0;
-
-    Answers()
-    {
-        PresetQuestions::setAnswerers(
-            [this](const QString&) {
-                ++asked;
-                return std::optional<QString>(name);
-            },
-            [this](const QString&) {
-                ++asked;
-                return yes;
-            });
-    }
-    ~Answers() { PresetQuestions::setAnswerers({}, {}); }
-};
-
-bool Select(Form1& form, const QString& name)
+bool Select(MainWindow& form, const QString& name)
 {
     auto* list = Find<QListWidget>(form, QStringLiteral("PresetList"));
     const QList<QListWidgetItem*> found =
@@ -56,13 +33,13 @@ bool Select(Form1& form, const QString& name)
     return true;
 }
 
-void Click(Form1& form, const char* name)
+void Click(MainWindow& form, const char* name)
 {
     if (auto* button = Find<QAbstractButton>(form, QLatin1String(name)))
         button->click();
 }
 
-bool LoadPreset(Form1& form, const QString& name)
+bool LoadPreset(MainWindow& form, const QString& name)
 {
     if (!Select(form, name))
         return false;
@@ -70,7 +47,7 @@ bool LoadPreset(Form1& form, const QString& name)
     return true;
 }
 
-QStringList PresetNames(const Form1& form)
+QStringList PresetNames(const MainWindow& form)
 {
     QStringList names;
     if (auto* list = Find<QListWidget>(form, QStringLiteral("PresetList"))) {
@@ -174,8 +151,8 @@ void TestPresetsFrame::roundTrip()
     QFETCH(QString, action);
     QFETCH(QStringList, arguments);
     Window w;
-    Answers answers;
-    answers.name = QStringLiteral("Mine \u00e9=");
+    const QString name = QStringLiteral("Mine \u00e9=");
+    w.fixture.messages.texts << name;
     for (QString& argument : arguments)
         argument = w.fixture.inFolder(argument);
 
@@ -200,28 +177,27 @@ void TestPresetsFrame::roundTrip()
     } else if (action == u"wads") {
         for (const QString& wad : std::as_const(arguments)) {
             w.fixture.writeFile(QFileInfo(wad).fileName());
-            FileDialog::setAnswerer([&wad](const FileDialog&) { return QDir::toNativeSeparators(wad); });
+            w.fixture.fileDialogs.answers << QDir::toNativeSeparators(wad);
             Click(w.form, "Command18");
         }
-        FileDialog::setAnswerer({});
     }
     const CompileSettings changed = w.form.settings();
     QVERIFY(ValuesOf(changed) != ValuesOf(CompileSettings()));
 
     Click(w.form, "PresetSave");
     QCOMPARE(w.fixture.messages.shown, QStringList());
-    QVERIFY(PresetNames(w.form).contains(answers.name));
+    QVERIFY(PresetNames(w.form).contains(name));
 
     QVERIFY(LoadPreset(w.form, QStringLiteral("Start values")));
     QCOMPARE(ValuesOf(w.form.settings()), ValuesOf(CompileSettings()));
 
     // A new run of the program finds the preset in the file beside it.
-    Form1 again(w.fixture.services);
-    QVERIFY(LoadPreset(again, answers.name));
+    MainWindow again(w.fixture.services);
+    QVERIFY(LoadPreset(again, name));
     QCOMPARE(w.fixture.messages.shown, QStringList());
     QCOMPARE(ValuesOf(again.settings()), ValuesOf(changed));
     FIND(loaded, QLabel, again, QStringLiteral("PresetLoaded"));
-    QVERIFY2(loaded->text().contains(answers.name), qPrintable(loaded->text()));
+    QVERIFY2(loaded->text().contains(name), qPrintable(loaded->text()));
 
     // The window's rules follow a Load as they follow a click: a pair's boxes are usable while its
     // custom alternative is chosen.
@@ -251,8 +227,7 @@ void TestPresetsFrame::finalPreset()
 void TestPresetsFrame::deleteAsksFirst()
 {
     Window w;
-    Answers answers;
-    answers.name = QStringLiteral("Quick");
+    w.fixture.messages.texts << QStringLiteral("Quick");
     Click(w.form, "PresetSave");
     FIND(remove, QPushButton, w.form, QStringLiteral("PresetDelete"));
 
@@ -264,16 +239,16 @@ void TestPresetsFrame::deleteAsksFirst()
 
     QVERIFY(Select(w.form, QStringLiteral("Quick")));
     QVERIFY(remove->isEnabled());
-    answers.yes = false;
-    answers.asked = 0;
+    w.fixture.messages.asked.clear();
+    w.fixture.messages.answers << false;
     remove->click();
-    QCOMPARE(answers.asked, 1);
+    QCOMPARE(w.fixture.messages.asked, QStringList{QStringLiteral("Delete the preset \"Quick\"?")});
     QVERIFY(PresetNames(w.form).contains(QStringLiteral("Quick")));
 
-    answers.yes = true;
+    w.fixture.messages.answers << true;
     remove->click();
     QVERIFY(!PresetNames(w.form).contains(QStringLiteral("Quick")));
-    Form1 again(w.fixture.services);
+    MainWindow again(w.fixture.services);
     QCOMPARE(PresetNames(again), QStringList({QStringLiteral("Start values"), QStringLiteral("Final")}));
     QCOMPARE(w.fixture.messages.shown, QStringList());
 }
@@ -285,7 +260,7 @@ void TestPresetsFrame::skippedLinesAreNamed()
     w.fixture.writeFile(QStringLiteral("presets.ini"),
                         "[Edited]\r\nGeneral.Chart = On\r\nGeneral.Sparkle = On\r\n"
                         "RAD.Bounce = Maybe\r\n");
-    Form1 form(w.fixture.services);
+    MainWindow form(w.fixture.services);
     QVERIFY(LoadPreset(form, QStringLiteral("Edited")));
     FIND(chart, QCheckBox, form, QStringLiteral("Check1(0)"));
     QVERIFY(chart->isChecked());
@@ -298,10 +273,9 @@ void TestPresetsFrame::skippedLinesAreNamed()
 void TestPresetsFrame::builtInNamesAreRefused()
 {
     Window w;
-    Answers answers;
     for (const QString& name : {QStringLiteral("Final"), QStringLiteral("  "), QStringLiteral("a\nb"),
                                 QStringLiteral("Final\u200B")}) {
-        answers.name = name;
+        w.fixture.messages.texts << name;
         w.fixture.messages.shown.clear();
         Click(w.form, "PresetSave");
         QCOMPARE(w.fixture.messages.shown.size(), 1);
@@ -414,10 +388,11 @@ void TestPresetsFrame::failurePaths()
     }
     const QByteArray before = Standing(path);
 
-    Form1 form(f.services);
-    Answers answers;
-    answers.name = name;
-    answers.yes = yes;
+    MainWindow form(f.services);
+    for (qsizetype i = 0; i < steps.size(); ++i) { // a name and an answer for each step that asks
+        f.messages.texts << name;
+        f.messages.answers << yes;
+    }
     for (const QString& step : std::as_const(steps)) {
         if (step.startsWith(u"select "))
             QVERIFY2(Select(form, step.sliced(7)), qPrintable(step));
@@ -443,7 +418,7 @@ void TestPresetsFrame::failurePaths()
     unreadable.reset();
     if (!written || setUp == u"folder")
         return;
-    Form1 again(f.services);
+    MainWindow again(f.services);
     QCOMPARE(PresetNames(again), builtIn + listed);
 }
 

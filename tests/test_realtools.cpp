@@ -4,14 +4,13 @@
 // in ../shared/real-tools beside the project; without either the suite is skipped. On Windows the
 // tools' Windows builds run through the command interpreter: scripts/windows-build makes them and names
 // their folder in VELMORA_REAL_TOOLS_WINE_BIN, and the map's folder in VELMORA_REAL_TOOLS_WINE.
-#include "compileaction.h"
-#include "compilehistory.h"
-#include "compilestatus.h"
-#include "filedialog.h"
-#include "files.h"
-#include "form1.h"
-#include "installedtools.h"
+#include "core/compileaction.h"
+#include "core/compilehistory.h"
+#include "core/compilestatus.h"
+#include "core/installedtools.h"
+#include "platform/files.h"
 #include "testsupport.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -371,9 +370,8 @@ void TestRealTools::typedSourcePath()
     const QString maps = f.makeFolder(QStringLiteral("maps"));
     f.writeFile(QStringLiteral("maps/hl_basic.bsp"), "the earlier hl_basic");
 
-    Form1 window(f.services);
-    FileDialog::setAnswerer([&picked](const FileDialog&) { return QDir::fromNativeSeparators(picked); });
-    const auto cleanup = qScopeGuard([] { FileDialog::setAnswerer(nullptr); });
+    MainWindow window(f.services);
+    f.fileDialogs.answers << QDir::fromNativeSeparators(picked);
     FIND(pickMap, QAbstractButton, window, "Command2");
     FIND(source, QLineEdit, window, "Text1");
     FIND(output, QLineEdit, window, "Text9");

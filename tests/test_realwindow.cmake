@@ -23,7 +23,7 @@ if(WIN32)
     vbc_add_skipped(test_windowmanager "asks an X11 window manager what the windows asked it for")
     vbc_add_skipped(test_missingprograms "runs the Linux suites that need a virtual display")
 elseif(X11_FOUND)
-    vbc_add_test(test_windowmanager SOURCES test_windowmanager.cpp form1support.h testsupport.h xsupport.h
+    vbc_add_test(test_windowmanager SOURCES test_windowmanager.cpp mainwindowsupport.h testsupport.h xsupport.h
                  LIBS vbc_ui X11::X11)
     set_tests_properties(test_windowmanager PROPERTIES TIMEOUT 180 SKIP_REGULAR_EXPRESSION "${VBC_SKIPPED}")
     # Those suites skip where a program they need is missing, and fail where it is there but does not

@@ -1,7 +1,7 @@
 // "Compile !" with the map run after a good compile: the game is tested first, as "Run Map" tests it;
 // what the script line would carry badly is refused; the script starts the game only after the copy.
-#include "compileaction.h"
-#include "runmap.h"
+#include "core/compileaction.h"
+#include "core/runmap.h"
 #include "testsupport.h"
 
 #include <QRegularExpression>

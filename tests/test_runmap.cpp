@@ -1,5 +1,5 @@
-#include "commandline.h"
-#include "runmap.h"
+#include "core/commandline.h"
+#include "core/runmap.h"
 #include "testsupport.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "custompairs.h"
-#include "form1.h"
-#include "stepping.h"
+#include "core/stepping.h"
+#include "core/toollines.h"
 #include "testsupport.h"
-#include "toollines.h"
+#include "ui/custompairs.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -64,7 +64,7 @@ const Stepper& stepperNamed(const QString& name)
 }
 
 // Every stepper box's text, by box.
-QHash<QString, QString> boxTexts(const Form1& form)
+QHash<QString, QString> boxTexts(const MainWindow& form)
 {
     QHash<QString, QString> texts;
     for (const Stepper& stepper : Steppers()) {
@@ -114,9 +114,9 @@ void TestSteppers::everySteppedPairListed()
         QVERIFY2(pair, stepper.name);
         listed << QLatin1String(pair->group);
     }
-    for (const CustomPair& pair : CustomPairs()) {
-        if (StepRuleOf(pair.field))
-            QVERIFY2(listed.contains(QLatin1String(pair.group)), pair.group);
+    for (const CustomPair* pair : CustomPairs()) {
+        if (StepRuleOf(pair->field))
+            QVERIFY2(listed.contains(QLatin1String(pair->group)), pair->group);
     }
 }
 
@@ -148,7 +148,7 @@ void TestSteppers::buttonsFollowTheirRule()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     Fixture fixture;
-    Form1 form(fixture.services);
+    MainWindow form(fixture.services);
     FIND(custom, QAbstractButton, form, QLatin1String(pair->group) + "(1)");
     FIND(box, QLineEdit, form, QLatin1String(row.box));
     FIND(clicked, QAbstractButton, form, button);
@@ -182,7 +182,7 @@ void TestSteppers::nothingWhileDefault()
     QVERIFY(pair);
 
     Fixture fixture;
-    Form1 form(fixture.services);
+    MainWindow form(fixture.services);
     FIND(byDefault, QAbstractButton, form, QLatin1String(pair->group) + "(0)");
     FIND(box, QLineEdit, form, QLatin1String(row.box));
     byDefault->click();

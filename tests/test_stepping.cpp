@@ -1,5 +1,5 @@
-#include "stepping.h"
-#include "toollines.h"
+#include "core/stepping.h"
+#include "core/toollines.h"
 
 #include <QHash>
 #include <QLocale>

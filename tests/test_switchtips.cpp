@@ -1,9 +1,9 @@
 // Each switch control tells its switch and tool, and the window marks the switches that the tools in
 // its program folder do not list, with stand-in tools that print a usage as the real ones do.
-#include "form1.h"
-#include "switchtips.h"
+#include "core/toollines.h"
 #include "testsupport.h"
-#include "toollines.h"
+#include "ui/mainwindow.h"
+#include "ui/switchtips.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -58,11 +58,11 @@ QList<QWidget*> switchControls(const FormFields& fields)
 struct Window
 {
     Fixture fixture;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 
     void open(int timeLimit = 5000)
     {
-        form = std::make_unique<Form1>(fixture.services);
+        form = std::make_unique<MainWindow>(fixture.services);
         form->installedTools().setTimeLimit(timeLimit);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -88,7 +88,7 @@ private slots:
 void TestSwitchTips::tooltipsMatchTheLines()
 {
     Fixture f;
-    Form1 form(f.services);
+    MainWindow form(f.services);
     const QRegularExpression tip(QStringLiteral("^([a-z, ]+): (.*)$"));
     for (QWidget* control : switchControls(form.fields())) {
         QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));

@@ -1,7 +1,7 @@
 // The system launcher on POSIX: which terminal, editor or Wine it picks from the PATH and how it hands
 // over the command, then one compile through a real xterm on a virtual display of the test's own.
-#include "compileaction.h"
-#include "files.h"
+#include "core/compileaction.h"
+#include "platform/files.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -254,7 +254,7 @@ void TestTerminal::compileInRealTerminal()
     settings.MapName = QStringLiteral("mymap");
     settings.SourceMapPath = f.writeFile("src/mymap.map", "{ worldspawn }");
     settings.CompiledMapsFolder = f.makeFolder("maps");
-    Services services{f.services.programFolder, SystemLauncher(), f.messages};
+    Services services{f.services.programFolder, SystemLauncher(), f.messages, f.fileDialogs};
     StartCompile(settings, services);
     QCOMPARE(f.messages.shown, QStringList());
 

@@ -1,4 +1,4 @@
-#include "textnumber.h"
+#include "core/textnumber.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Why a compile tool failed, in a mapper's words, read from what the tools print: their own texts, as
 // their source writes them and as they were seen to print them.
-#include "toolfailure.h"
+#include "core/toolfailure.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The window on a real display while the tools in its program folder flood it when asked: printing
 // 200 MB, or printing without end, with line breaks and without. Each click is answered and painted
 // within a bound that a loaded machine meets, and the window's memory stays small.
-#include "form1support.h"
+#include "mainwindowsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "commandline.h"
-#include "compileaction.h"
+#include "core/commandline.h"
+#include "core/compileaction.h"
+#include "core/textnumber.h"
+#include "core/toollines.h"
 #include "testsupport.h"
-#include "textnumber.h"
-#include "toollines.h"
 
 #include <QRegularExpression>
 #include <QTest>

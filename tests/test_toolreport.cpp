@@ -1,9 +1,9 @@
 // The console's summary of how each program of a compile script ended, run in this process on the script
 // that "Compile !" wrote, with stand-in tools: what the plan beside the script adds to what the console
 // sees, and what it sums up of a script without one.
-#include "compileaction.h"
 #include "consolesupport.h"
-#include "files.h"
+#include "core/compileaction.h"
+#include "platform/files.h"
 
 #include <QTest>
 

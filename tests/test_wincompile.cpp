@@ -1,12 +1,12 @@
 // "Compile !", "Run Map" and the editor through the real Windows launcher: the command interpreter runs
 // the script, stand-in tools record what reaches them, and the ".bsp" arrives in the output folder.
-#include "codepage.h"
-#include "compileaction.h"
+#include "core/compileaction.h"
+#include "core/runmap.h"
 #include "failureblock.h"
-#include "files.h"
-#include "form1.h"
-#include "runmap.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
 #include "testsupport.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -20,6 +20,7 @@
 #include <tlhelp32.h>
 
 using namespace vbc;
+using vbc::test::RecordingFileDialogs;
 using vbc::test::RecordingMessages;
 
 namespace {
@@ -149,7 +150,8 @@ struct Workshop
     QString sourceMap;
     QString outputFolder;
     RecordingMessages messages;
-    Services services{QString(), SystemLauncher(), messages};
+    RecordingFileDialogs fileDialogs;
+    Services services{QString(), SystemLauncher(), messages, fileDialogs};
 
     Workshop(const QString& folderName, const QString& mapName)
     {
@@ -349,7 +351,7 @@ void TestWinCompile::compileAndRunFromTheWindow()
     const QString game = JoinPath(gameFolder, QStringLiteral("hl.exe"));
     QVERIFY(QFile::copy(standIn(), game));
 
-    Form1 form(w.services);
+    MainWindow form(w.services);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     FIND(sourceMap, QLineEdit, form, "Text1");

@@ -1,9 +1,9 @@
 // The windows under a real window manager (openbox) on a virtual display of their own: what each asks the
 // window manager for, and how they stand when the user clicks about.
-#include "colourdialogs.h"
-#include "form1support.h"
-#include "form6.h"
+#include "mainwindowsupport.h"
 #include "testsupport.h"
+#include "ui/colouropeners.h"
+#include "ui/creditswindow.h"
 #include "xsupport.h"
 
 #include <QApplication>
@@ -75,10 +75,10 @@ private:
 QString g_missing;
 QString g_fault;
 
-enum class Opened { Form1, Form2, Form4, Form5, Form6 };
+enum class Opened { MainWindow, FolderPicker, IntensityDialog, ColourDialog, CreditsWindow };
 
 // Opens a window of the program as the user would, the main window `form` being up.
-QWidget* Open(Opened which, vbc::Form1& form)
+QWidget* Open(Opened which, vbc::MainWindow& form)
 {
     const auto topLevel = [](const char* name) -> QWidget* {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -95,22 +95,22 @@ QWidget* Open(Opened which, vbc::Form1& form)
         return found;
     };
     switch (which) {
-    case Opened::Form1:
+    case Opened::MainWindow:
         return &form;
-    case Opened::Form2:
+    case Opened::FolderPicker:
         if (auto* opener = Find<QPushButton>(form, QStringLiteral("Command4")))
             opener->click();
         return topLevel("Form2");
-    case Opened::Form4:
+    case Opened::IntensityDialog:
         if (const QList<QLineEdit*> found = boxes("Text31"); !found.contains(nullptr))
-            vbc::OpenForm4(form, found);
+            vbc::OpenIntensityDialog(form, found);
         return topLevel("Form4");
-    case Opened::Form5:
+    case Opened::ColourDialog:
         if (const QList<QLineEdit*> found = boxes("Text32"); !found.contains(nullptr))
-            vbc::OpenForm5(form, QStringLiteral("0"), found);
+            vbc::OpenColourDialog(form, QStringLiteral("0"), found);
         return topLevel("Form5");
-    case Opened::Form6: {
-        auto* credits = new vbc::Form6;
+    case Opened::CreditsWindow: {
+        auto* credits = new vbc::CreditsWindow;
         credits->setAttribute(Qt::WA_DeleteOnClose);
         credits->show();
         return credits;
@@ -193,7 +193,7 @@ void TestWindowManager::hints_data()
     // Sizable, minimise and close: functions move, resize, minimise and close; a border, resize handles, a
     // title, the window menu and a minimise button. (openbox offers maximise whatever is asked: the window
     // takes care of that itself, see mainWindowIsNotMaximised.)
-    QTest::newRow("Form1") << Opened::Form1 << QList<unsigned long>{3, 0x2e, 0x3e}
+    QTest::newRow("Form1") << Opened::MainWindow << QList<unsigned long>{3, 0x2e, 0x3e}
                            << QByteArray("_NET_WM_WINDOW_TYPE_NORMAL") << true
                            << QList<QByteArray>{"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
                                                 "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"}
@@ -201,13 +201,14 @@ void TestWindowManager::hints_data()
     // A fixed tool window: moved, nothing else; a border and a title, no button. (openbox keeps its
     // minimise and close buttons on every window that has a title: closing or minimising a dialog is
     // answered by the dialog itself.)
-    for (const auto& [name, which] : {std::pair{"Form2", Opened::Form2}, std::pair{"Form4", Opened::Form4},
-                                      std::pair{"Form5", Opened::Form5}})
+    for (const auto& [name, which] :
+         {std::pair{"Form2", Opened::FolderPicker}, std::pair{"Form4", Opened::IntensityDialog},
+          std::pair{"Form5", Opened::ColourDialog}})
         QTest::newRow(name) << which << QList<unsigned long>{3, 0x4, 0xa}
                             << QByteArray("_NET_WM_WINDOW_TYPE_UTILITY") << false
                             << QList<QByteArray>{"_NET_WM_ACTION_MOVE"} << resizing;
     // No border and no title bar, and nothing to do with it.
-    QTest::newRow("Form6") << Opened::Form6 << QList<unsigned long>{3, 0, 0}
+    QTest::newRow("Form6") << Opened::CreditsWindow << QList<unsigned long>{3, 0, 0}
                            << QByteArray("_NET_WM_WINDOW_TYPE_UTILITY") << false << QList<QByteArray>{}
                            << resizing + QList<QByteArray>{"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_SHADE"};
 }
@@ -242,16 +243,16 @@ void TestWindowManager::hints()
 void TestWindowManager::dialogStaysAboveMainWindow_data()
 {
     QTest::addColumn<Opened>("dialog");
-    QTest::newRow("Form2") << Opened::Form2;
-    QTest::newRow("Form4") << Opened::Form4;
-    QTest::newRow("Form5") << Opened::Form5;
+    QTest::newRow("Form2") << Opened::FolderPicker;
+    QTest::newRow("Form4") << Opened::IntensityDialog;
+    QTest::newRow("Form5") << Opened::ColourDialog;
 }
 
 // A click on the disabled main window leaves the dialog above it, in reach, as the only way back.
 void TestWindowManager::dialogStaysAboveMainWindow()
 {
     QFETCH(Opened, dialog);
-    vbc::Form1& form = m_window->form;
+    vbc::MainWindow& form = m_window->form;
     QWidget* opened = Open(dialog, form);
     QVERIFY(opened);
     QVERIFY(QTest::qWaitForWindowExposed(opened));
@@ -294,7 +295,7 @@ void TestWindowManager::dialogComesBackWhenMinimised_data()
 void TestWindowManager::dialogComesBackWhenMinimised()
 {
     QFETCH(Opened, dialog);
-    vbc::Form1& form = m_window->form;
+    vbc::MainWindow& form = m_window->form;
     QWidget* opened = Open(dialog, form);
     QVERIFY(opened);
     QVERIFY(QTest::qWaitForWindowExposed(opened));
@@ -330,7 +331,7 @@ void TestWindowManager::dialogComesBackWhenMinimised()
 // openbox offers to maximise any window that can be resized; the main window goes back to its size.
 void TestWindowManager::mainWindowIsNotMaximised()
 {
-    vbc::Form1& form = m_window->form;
+    vbc::MainWindow& form = m_window->form;
     bool maximised = false;
     class StateWatch : public QObject
     {
@@ -400,7 +401,7 @@ void TestWindowManager::captionsFitTitleBars()
     titleFont.setPointSize(8);
     titleFont.setBold(true);
     const int caption = QFontMetrics(titleFont).horizontalAdvance(opened->windowTitle());
-    if (dialog != Opened::Form2)
+    if (dialog != Opened::FolderPicker)
         QEXPECT_FAIL("",
                      "openbox keeps a minimise, a greyed maximise and a close button on every window with a "
                      "title, whatever the window asks for, and the dialog's width is fixed",

@@ -1,8 +1,8 @@
 #pragma once
 
 // Stand-ins for what would open a window or start a program, shared by the tests.
-#include "codepage.h"
-#include "services.h"
+#include "platform/codepage.h"
+#include "platform/services.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,29 +43,60 @@ public:
     QStringList closed; // the scripts whose waiting console it was asked to close
 };
 
-// Records each message and question; a question is answered from `answers`, first to last, and No once
-// they are used up.
+// Records each message and question. A question is answered from `answers`, first to last, and No once
+// they are used up; a line of text is answered from `texts`, and cancelled once they are used up.
 class RecordingMessages : public MessageSink
 {
 public:
     QStringList shown;
-    QStringList asked;
+    QStringList asked; // the questions, and the labels of the texts asked for
     QList<bool> answers;
+    QStringList texts;
+    QStringList suggested; // what each text asked for offered
     void ShowMessage(const QString& text) override { shown << text; }
-    bool askYesNo(const QString& question) override
+    bool askYesNo(const QString& question, const QString& = {}) override
     {
         asked << question;
         return !answers.isEmpty() && answers.takeFirst();
     }
+    std::optional<QString> askText(const QString&, const QString& label, const QString& offered) override
+    {
+        asked << label;
+        suggested << offered;
+        return texts.isEmpty() ? std::nullopt : std::optional<QString>(texts.takeFirst());
+    }
 };
 
-// A temporary program folder with a recording launcher and message sink.
+// Answers the file dialogs: each showing is recorded, and answered with the next of `answers`; once they
+// are used up, the dialog is cancelled.
+class RecordingFileDialogs : public FileDialogs
+{
+public:
+    struct Showing
+    {
+        QString filter;
+        QString folder;
+    };
+    QList<Showing> shown;
+    QStringList answers;
+    QString askFileToOpen(const QString& filter, const QString& folder) override
+    {
+        shown << Showing{filter, folder};
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+// A temporary program folder with a recording launcher, message sink and file dialogs; the program's end
+// is counted in `ends`.
 struct Fixture
 {
     QTemporaryDir dir;
     RecordingLauncher launcher;
     RecordingMessages messages;
-    Services services{QDir::toNativeSeparators(dir.path()), launcher, messages};
+    RecordingFileDialogs fileDialogs;
+    int ends = 0;
+    Services services{QDir::toNativeSeparators(dir.path()), launcher, messages, fileDialogs,
+                      [this] { ++ends; }};
 
     QString path(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
 

@@ -1,4 +1,4 @@
-#include "bullet.h"
+#include "ui/bullet.h"
 
 #include <QPainter>
 

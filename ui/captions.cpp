@@ -1,4 +1,4 @@
-#include "captions.h"
+#include "ui/captions.h"
 
 #include <QPainter>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "colourwindow.h"
+#include "ui/colourwindow.h"
 
-#include "controls.h"
-#include "dialogfont.h"
-#include "windowkind.h"
+#include "platform/windowkind.h"
+#include "ui/controls.h"
+#include "ui/dialogfont.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
-#include "commandlinecompile.h"
+#include "ui/commandlinecompile.h"
 
-#include "compileaction.h"
-#include "compilefollower.h"
-#include "files.h"
-#include "installedtools.h"
-#include "pathsfile.h"
-#include "presets.h"
-#include "presetsfile.h"
+#include "core/compileaction.h"
+#include "core/compilefollower.h"
+#include "core/installedtools.h"
+#include "core/presets.h"
+#include "persistence/pathsfile.h"
+#include "persistence/presetsfile.h"
+#include "platform/files.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -72,7 +72,7 @@ public:
         m_refusal = text;
         m_output.complain(text);
     }
-    bool askYesNo(const QString& question) override
+    bool askYesNo(const QString& question, const QString& = {}) override
     {
         m_output.complain(question);
         m_output.complain(m_yes ? QStringLiteral("Yes, as --yes answers.")
@@ -82,6 +82,12 @@ public:
         return m_yes;
     }
 
+    // Nothing asks for a line of text on the way to a compile.
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+
     // What kept the last map from being compiled.
     QString takeRefusal() { return std::exchange(m_refusal, QString()); }
 
@@ -89,6 +95,13 @@ private:
     const CommandLineOutput& m_output;
     bool m_yes;
     QString m_refusal;
+};
+
+// No file is picked on the way to a compile.
+class NoFileDialogs : public FileDialogs
+{
+public:
+    QString askFileToOpen(const QString&, const QString&) override { return {}; }
 };
 
 std::atomic_bool interrupted = false;
@@ -309,7 +322,8 @@ int RunCommandLine(const QStringList& arguments, const QString& programFolder,
 
         TerminalLauncher launcher;
         CommandLineMessages messages(output, line.yes);
-        Services services{programFolder, launcher, messages};
+        NoFileDialogs fileDialogs;
+        Services services{programFolder, launcher, messages, fileDialogs};
         output.print(QStringLiteral("=== %1").arg(settings.SourceMapPath));
         const std::optional<CompilePlan> plan = StartCompile(settings, services, {&tools, false});
         if (!plan) {

@@ -1,11 +1,18 @@
-#include "dialogfont.h"
+#include "ui/dialogfont.h"
 
-#include "systemface.h"
+#include "platform/systemface.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QSet>
+#include <QStyle>
+#include <QWidget>
 
 #include <cmath>
 
@@ -22,18 +29,17 @@ const char* const kSample =
     "NoOpaque  (Disable all entities using zhlt_lightflags 2 to block light)  (Default Off)";
 constexpr int kSampleSize = 11;
 
-QStringList& FaceFolders()
+// Each file once: the toolkit would list a face added again a second time.
+void AddFacesFromFolders(const QStringList& folders)
 {
-    static QStringList folders = UnlistedFaceFolders();
-    return folders;
-}
-
-void AddFacesFromFolders()
-{
-    for (const QString& folder : std::as_const(FaceFolders())) {
+    static QSet<QString> added;
+    for (const QString& folder : folders) {
         const QDir dir(folder);
-        for (const QString& file : dir.entryList({QStringLiteral("tahoma*.ttf")}, QDir::Files))
-            QFontDatabase::addApplicationFont(dir.filePath(file));
+        for (const QString& file : dir.entryList({QStringLiteral("tahoma*.ttf")}, QDir::Files)) {
+            const QString path = dir.filePath(file);
+            if (!added.contains(path) && QFontDatabase::addApplicationFont(path) >= 0)
+                added.insert(path);
+        }
     }
 }
 
@@ -49,12 +55,14 @@ qreal SampleWidth(const QString& face)
     return QFontMetricsF(font).horizontalAdvance(QLatin1String(kSample));
 }
 
-QString ChooseFace()
+} // namespace
+
+QString ChooseDialogFace(const QStringList& unlistedFolders)
 {
     const QString system = SystemDialogFace();
     if (!system.isEmpty() && Installed(system))
         return system;
-    AddFacesFromFolders();
+    AddFacesFromFolders(unlistedFolders);
     for (const char* face : kClassicFaces) {
         if (Installed(QLatin1String(face)))
             return QLatin1String(face);
@@ -74,30 +82,41 @@ QString ChooseFace()
     return narrowest.isEmpty() ? QGuiApplication::font().family() : narrowest;
 }
 
-} // namespace
-
-QString DialogFace()
+QFont DialogFont(const QString& face, int pixelSize)
 {
-    static const QString face = ChooseFace();
-    return face;
-}
-
-QFont DialogFont(int pixelSize)
-{
-    QFont font(DialogFace());
+    QFont font(face);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
 }
 
-QFont DialogFontInPoints(qreal pointSize)
+double SampleLineWidth(const QFont& font)
 {
-    return DialogFont(int(std::lround(pointSize * 96 / 72)));
+    QString letters;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        letters += QChar(c);
+    return QFontMetricsF(font).horizontalAdvance(letters + QStringLiteral("\u00B0"));
 }
 
-void SetFaceFolders(const QStringList& folders)
+QString FontSizeKey(const QWidget& window, const QString& face)
 {
-    FaceFolders() = folders;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QScreen* screen = window.screen();
+    return QStringList{QString::number(program.size()),
+                       QString::number(program.lastModified().toMSecsSinceEpoch()),
+                       QString::fromLatin1(qVersion()),
+                       QGuiApplication::platformName(),
+                       window.style()->name(),
+                       QString::number(screen ? screen->devicePixelRatio() : 1.0),
+                       face}
+        .join(u'\t');
+}
+
+QFont DialogFontInPoints(qreal pointSize)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(int(std::lround(pointSize * 96 / 72)));
+    return font;
 }
 
 } // namespace vbc

@@ -1,7 +1,7 @@
-#include "formbuilder.h"
+#include "ui/formbuilder.h"
 
-#include "controls.h"
-#include "custompairs.h"
+#include "ui/controls.h"
+#include "ui/custompairs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +31,17 @@ constexpr int kColourBoxWidth = 38;
 constexpr int kStepButtonWidth = 20;
 constexpr int kSmallButtonWidth = 16;
 constexpr int kColumnGap = 6; // between the parts of a caption
+constexpr int kPathBoxWidth = 300;
+constexpr int kBrowseWidth = 28;
+constexpr int kEditWidth = 20;
+
+QStringList Texts(const QList<const char*>& texts)
+{
+    QStringList list;
+    for (const char* text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
 
 } // namespace
 
@@ -80,13 +91,13 @@ QLabel* FormBuilder::label(QWidget* parent, int x, int y, const QString& text)
     return label;
 }
 
-QCheckBox* FormBuilder::check(QWidget* parent, int x, int y, const CheckLine& line)
+QCheckBox* FormBuilder::check(QWidget* parent, int x, int y, const CheckRow& row)
 {
-    auto* box = new CaptionCheckBox(QString::fromLatin1(line.caption), parent);
-    box->setObjectName(QString::fromLatin1(line.name));
-    box->setChecked(m_start.*line.field);
+    auto* box = new CaptionCheckBox(QString::fromUtf8(row.caption), parent);
+    box->setObjectName(QString::fromLatin1(row.name));
+    box->setChecked(m_start.*row.field);
     box->setGeometry(x, y, buttonWidth(*box, QStyle::CT_CheckBox), kCheckHeight);
-    m_fields.flags.append({line.field, box});
+    m_fields.flags.append({row.field, box});
     return box;
 }
 
@@ -152,38 +163,34 @@ ControlStrip& ControlStrip::choice(const char* name, const QStringList& captions
     return *this;
 }
 
-ControlStrip& ControlStrip::pair(CustomValue CompileSettings::*field)
+ControlStrip& ControlStrip::pair(const CustomPair& pair)
 {
-    const CustomPair* pair = FindCustomPair(field);
-    if (!pair)
-        TableFault("ControlStrip::pair", "a field without a Default/Custom pair");
-    const PairKind kind = KindOf(*pair);
-    const char* name = pair->group;
-    const CustomValue& start = m_b.start().*pair->field;
+    const PairKind kind = KindOf(pair);
+    const CustomValue& start = m_b.start().*pair.field;
     QButtonGroup* buttons =
-        group(name, {QString::fromLatin1(pair->defaultCaption), QString::fromLatin1(pair->customCaption)},
+        group(pair.group, {QString::fromLatin1(pair.defaultCaption), QString::fromLatin1(pair.customCaption)},
               start.custom ? 1 : 0);
 
-    FormFields::Pair binding{pair, pair->field, buttons->button(1), {}, {}, m_captions};
+    FormFields::Pair binding{&pair, pair.field, buttons->button(1), {}, {}, m_captions};
     const int boxWidth = kind == PairKind::ColourRow ? kColourBoxWidth : kNumberBoxWidth;
-    for (int i = 0; i < pair->boxes.size(); ++i) {
+    for (int i = 0; i < pair.boxes.size(); ++i) {
         binding.boxes << m_b.box(m_parent, QRect(m_x, m_y, boxWidth, kControlHeight),
-                                 QString::fromLatin1(pair->boxes[i]), start.texts.value(i));
+                                 QString::fromLatin1(pair.boxes[i]), start.texts.value(i));
         m_x += boxWidth + 2;
     }
     m_x += kGap - 2;
 
     const bool steps = kind == PairKind::Stepped || kind == PairKind::TypedAndStepped;
-    for (int i = 0; i < pair->buttons.size(); ++i) {
+    for (int i = 0; i < pair.buttons.size(); ++i) {
         const QString caption = steps ? QString::fromLatin1(i == 0 ? "-" : "+") : QString();
         const int width = steps ? kStepButtonWidth : kSmallButtonWidth;
-        binding.buttons << m_b.button(m_parent, QRect(m_x, m_y, width, kControlHeight), pair->buttons[i],
+        binding.buttons << m_b.button(m_parent, QRect(m_x, m_y, width, kControlHeight), pair.buttons[i],
                                       caption);
         m_x += width + 2;
     }
     m_b.fields().pairs.append(binding);
-    if (pair->unit)
-        label(QString::fromUtf8(pair->unit));
+    if (pair.unit)
+        label(QString::fromUtf8(pair.unit));
     return *this;
 }
 
@@ -226,10 +233,28 @@ Column::Segment Column::segment(QWidget* control, CaptionColumns& columns, int f
             textLeft, space,    CaptionParts(control->property("text").toString())};
 }
 
-QCheckBox* Column::check(const CheckLine& line)
+QList<QCheckBox*> Column::rows(const Place& place)
+{
+    QList<QCheckBox*> checks;
+    for (const OptionRow& row : OptionRows()) {
+        if (row.place != place)
+            continue;
+        std::visit(Visit{
+                       [&](const CheckRow& r) { checks << check(r); },
+                       [&](const ChoiceRow& r) { choice(r); },
+                       [&](const CustomPair& r) { pair(r); },
+                       [&](const FileRow& r) { file(r); },
+                       [&](const TextRow& r) { text(r); },
+                   },
+                   row.controls);
+    }
+    return checks;
+}
+
+QCheckBox* Column::check(const CheckRow& row)
 {
     m_b.bullet(m_parent, m_x, m_y + (kCheckHeight - kBulletSize) / 2);
-    QCheckBox* made = m_b.check(m_parent, textX(), m_y, line);
+    QCheckBox* made = m_b.check(m_parent, textX(), m_y, row);
     auto* box = static_cast<CaptionCheckBox*>(made);
     m_lines.append(
         {segment(box, box->columns(), 0, box->textLeft(), m_b.buttonTextSpace(*box, QStyle::CT_CheckBox))});
@@ -255,16 +280,39 @@ void Column::caption(const QString& name, const QString& description)
     m_y += kCaptionStep;
 }
 
-void Column::pair(CustomValue CompileSettings::*field)
+void Column::captionOf(const char* text, const char* description)
 {
-    const CustomPair* pair = FindCustomPair(field);
-    if (!pair)
-        TableFault("Column::pair", "a field without a Default/Custom pair");
-    if (pair->description)
-        caption(QString::fromUtf8(pair->caption), QString::fromUtf8(pair->description));
+    if (description)
+        caption(QString::fromUtf8(text), QString::fromUtf8(description));
     else
-        caption(QString::fromUtf8(pair->caption));
-    strip().pair(field);
+        caption(QString::fromUtf8(text));
+}
+
+void Column::choice(const ChoiceRow& row)
+{
+    captionOf(row.caption, row.description);
+    strip().choice(row.group, Texts(row.captions), row.field);
+}
+
+void Column::pair(const CustomPair& pair)
+{
+    captionOf(pair.caption, pair.description);
+    strip().pair(pair);
+}
+
+void Column::file(const FileRow& row)
+{
+    captionOf(row.caption, nullptr);
+    strip()
+        .box(row.box, kPathBoxWidth, row.field)
+        .button(row.picker, QStringLiteral("..."), kBrowseWidth, BoxButton::Picker)
+        .button(row.editor, QStringLiteral("E"), kEditWidth, BoxButton::Editor);
+}
+
+void Column::text(const TextRow& row)
+{
+    captionOf(row.caption, nullptr);
+    strip().label(QString::fromUtf8(row.label)).box(row.box, row.width, row.field);
 }
 
 ControlStrip Column::strip()

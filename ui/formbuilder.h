@@ -1,10 +1,11 @@
 #pragma once
 
-#include "bullet.h"
-#include "captions.h"
-#include "compilesettings.h"
-#include "formfields.h"
-#include "textwidths.h"
+#include "core/compilesettings.h"
+#include "ui/bullet.h"
+#include "ui/captions.h"
+#include "ui/formfields.h"
+#include "ui/optionrows.h"
+#include "ui/textwidths.h"
 
 #include <QFont>
 #include <QRect>
@@ -23,14 +24,6 @@ class QPushButton;
 
 namespace vbc {
 
-// One check-box line of a tab.
-struct CheckLine
-{
-    const char* name;
-    const char* caption;
-    bool CompileSettings::*field;
-};
-
 // Makes the window's controls at fixed places; every control starts from the record's start values.
 // All captions are in the font given.
 class FormBuilder
@@ -44,7 +37,7 @@ public:
     Bullet* bullet(QWidget* parent, int x, int y);
     QGroupBox* frame(QWidget* parent, const QRect& rect, const QString& title = {});
     QLabel* label(QWidget* parent, int x, int y, const QString& text);
-    QCheckBox* check(QWidget* parent, int x, int y, const CheckLine& line);
+    QCheckBox* check(QWidget* parent, int x, int y, const CheckRow& row);
     QLineEdit* box(QWidget* parent, const QRect& rect, const QString& name, const QString& text);
     QLineEdit* box(QWidget* parent, const QRect& rect, const char* name, QString CompileSettings::*field);
     QPushButton* button(QWidget* parent, const QRect& rect, const char* name, const QString& caption);
@@ -76,8 +69,8 @@ public:
     }
 
     ControlStrip& choice(const char* group, const QStringList& captions, ChoiceField field);
-    // The controls of the Default/Custom pair that sets `field`, and its unit.
-    ControlStrip& pair(CustomValue CompileSettings::*field);
+    // The controls of a Default/Custom pair, and its unit.
+    ControlStrip& pair(const CustomPair& pair);
     ControlStrip& box(const char* name, int width, QString CompileSettings::*field);
     ControlStrip& button(const char* name, const QString& caption, int width,
                          BoxButton role = BoxButton::None);
@@ -106,18 +99,25 @@ public:
     Column(const Column&) = delete;
     Column& operator=(const Column&) = delete;
 
-    QCheckBox* check(const CheckLine& line);
+    // The lines of the option rows of `place`, in the order of the table; gives the check boxes among
+    // them, for what stands beside them.
+    QList<QCheckBox*> rows(const Place& place);
+    QCheckBox* check(const CheckRow& row);
     void caption(const QString& text);
     // A name with its description, which starts at the column of the second parts of the other lines.
     void caption(const QString& name, const QString& description);
-    // The caption line of the Default/Custom pair that sets `field`, and the strip of its controls.
-    void pair(CustomValue CompileSettings::*field);
+    // The caption line of a row, then the strip of its controls.
+    void choice(const ChoiceRow& row);
+    void pair(const CustomPair& pair);
+    void file(const FileRow& row);
+    void text(const TextRow& row);
     ControlStrip strip();
     void align();
     int y() const { return m_y; }
     int right(); // the right edge of the widest line, aligned
 
 private:
+    void captionOf(const char* caption, const char* description);
     // A control of a line, and the column its first part stands in.
     struct Segment
     {

@@ -1,6 +1,6 @@
-#include "formfields.h"
+#include "ui/formfields.h"
 
-#include "controls.h"
+#include "ui/controls.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

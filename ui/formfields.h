@@ -1,7 +1,7 @@
 #pragma once
 
-#include "compilesettings.h"
-#include "toollines.h"
+#include "core/compilesettings.h"
+#include "core/toollines.h"
 
 #include <QList>
 #include <QString>

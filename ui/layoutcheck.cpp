@@ -1,4 +1,4 @@
-#include "layoutcheck.h"
+#include "ui/layoutcheck.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "lifecycle.h"
+#include "ui/lifecycle.h"
 
-#include "form6.h"
-#include "pathsfile.h"
+#include "persistence/pathsfile.h"
+#include "ui/creditswindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -22,12 +22,6 @@ CompileSettings readPathBoxes(const FormFields& fields)
     for (const PathsFileLine& line : PathsFileLines())
         paths.*line.field = fields.box(line.field)->text();
     return paths;
-}
-
-std::function<void()>& programEnd()
-{
-    static std::function<void()> end = [] { QCoreApplication::exit(0); };
-    return end;
 }
 
 } // namespace
@@ -51,16 +45,11 @@ void RunExitSequence(const WindowParts& parts)
     // must not end it first.
     QApplication::setQuitOnLastWindowClosed(false);
     initResources();
-    auto* credits = new Form6;
+    auto* credits = new CreditsWindow;
     credits->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(credits, &Form6::endRequested, [] { programEnd()(); });
+    QObject::connect(credits, &CreditsWindow::endRequested, [end = parts.services.endProgram] { end(); });
     credits->show();
     credits->startEndTimer();
-}
-
-void SetProgramEnd(std::function<void()> end)
-{
-    programEnd() = std::move(end);
 }
 
 } // namespace vbc

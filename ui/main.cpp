@@ -1,9 +1,9 @@
-#include "appicon.h"
-#include "commandlinecompile.h"
-#include "files.h"
-#include "form1.h"
-#include "lifecycle.h"
-#include "messagebox.h"
+#include "platform/files.h"
+#include "platform/systemdialogs.h"
+#include "ui/appicon.h"
+#include "ui/commandlinecompile.h"
+#include "ui/lifecycle.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -65,8 +65,9 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(vbc::ApplicationIcon());
 
     vbc::MessageBoxSink messages;
-    vbc::Services services{vbc::ProgramFolder(), vbc::SystemLauncher(), messages};
-    vbc::Form1 window(services);
+    vbc::SystemFileDialogs fileDialogs;
+    vbc::Services services{vbc::ProgramFolder(), vbc::SystemLauncher(), messages, fileDialogs};
+    vbc::MainWindow window(services);
     window.show();
     return app.exec();
 }

@@ -1,4 +1,4 @@
-#include "pathlines.h"
+#include "ui/pathlines.h"
 
 namespace vbc {
 

@@ -1,12 +1,12 @@
-#include "pickers.h"
+#include "ui/pickers.h"
 
-#include "controls.h"
-#include "filedialog.h"
-#include "files.h"
-#include "form2.h"
-#include "gamefilter.h"
-#include "pathlines.h"
-#include "textnumber.h"
+#include "core/textnumber.h"
+#include "platform/files.h"
+#include "platform/gamefilter.h"
+#include "ui/controls.h"
+#include "ui/filedialog.h"
+#include "ui/folderpicker.h"
+#include "ui/pathlines.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -48,11 +48,11 @@ void setInitialFolderFrom(FileDialog& dialog, const QLineEdit& box)
 }
 
 // Shows the dialog with the given filter; false when the user cancelled.
-bool pickFile(FileDialog& dialog, QWidget& window, const char* filter)
+bool pickFile(FileDialog& dialog, const char* filter)
 {
     dialog.setFileName(QString());
     dialog.setFilter(QLatin1String(filter));
-    dialog.showOpen(&window);
+    dialog.showOpen();
     return !dialog.fileName().isEmpty();
 }
 
@@ -68,10 +68,9 @@ std::function<void(const QString&)> installFilePicker(const WindowParts& parts, 
         if (initialFolder)
             setInitialFolderFrom(dialog, *initialFolder);
     };
-    QWidget& window = parts.window;
-    OnClick(window, text.picker, [&window, &dialog, picker, prepare, take]() {
+    OnClick(parts.window, text.picker, [&dialog, picker, prepare, take]() {
         prepare();
-        if (pickFile(dialog, window, picker.filter))
+        if (pickFile(dialog, picker.filter))
             take();
     });
     if (!picker.setsMapName)
@@ -100,9 +99,9 @@ void installWadList(const WindowParts& parts, FileDialog& dialog)
     QListWidget* paths = list.paths;
     QLineEdit* wadFolder = parts.fields.box(&S::WadFilesFolder);
 
-    OnClick(window, list.add, [&window, &dialog, titles, paths, wadFolder]() {
+    OnClick(window, list.add, [&dialog, titles, paths, wadFolder]() {
         setInitialFolderFrom(dialog, *wadFolder);
-        if (!pickFile(dialog, window, "Wad File(*.wad)|*.wad"))
+        if (!pickFile(dialog, "Wad File(*.wad)|*.wad"))
             return;
         if (ListContains(*titles, dialog.fileTitle()))
             return;
@@ -130,27 +129,27 @@ void installWadList(const WindowParts& parts, FileDialog& dialog)
 void installFolderPickers(const WindowParts& parts)
 {
     // "Ok" answers with the tag of the line that opened the picker.
-    const Form2::Answer answer = [fields = &parts.fields](const QString& tag, const QString& folder) {
+    const FolderPicker::Answer answer = [fields = &parts.fields](const QString& tag, const QString& folder) {
         for (const PathLine& line : PathLines()) {
             if (line.folderTag && tag == QLatin1String(line.folderTag))
                 fields->box(line.field)->setText(folder);
         }
     };
     QWidget& window = parts.window;
-    auto picker = QSharedPointer<QPointer<Form2>>::create();
+    auto picker = QSharedPointer<QPointer<FolderPicker>>::create();
     for (const PathLine& line : PathLines()) {
         if (!line.folderTag)
             continue;
         OnClick(window, parts.fields.text(line.field).picker, [&window, picker, answer, line]() {
             // A picker already closed may still await its deletion: open a fresh one.
             if (!*picker || !(*picker)->isVisible())
-                *picker = new Form2(window, answer);
-            Form2* form2 = *picker;
-            form2->setEnabled(true);
-            form2->show();
+                *picker = new FolderPicker(window, answer);
+            FolderPicker* opened = *picker;
+            opened->setEnabled(true);
+            opened->show();
             window.setEnabled(false);
-            form2->setTag(QLatin1String(line.folderTag));
-            form2->setWindowTitle(QLatin1String(line.folderCaption));
+            opened->setTag(QLatin1String(line.folderTag));
+            opened->setWindowTitle(QLatin1String(line.folderCaption));
         });
     }
 }
@@ -205,7 +204,7 @@ bool ListContains(const QListWidget& list, const QString& text)
 std::function<void(const QString&)> InstallPickers(const WindowParts& parts)
 {
     // One dialog for every picker, so that each opens where the last one left off.
-    auto* dialog = new FileDialog(&parts.window);
+    auto* dialog = new FileDialog(parts.services.fileDialogs, &parts.window);
     std::function<void(const QString&)> mapDrop;
     for (const FilePicker& picker : kFilePickers) {
         if (auto drop = installFilePicker(parts, *dialog, picker))

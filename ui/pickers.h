@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windowparts.h"
+#include "ui/windowparts.h"
 
 #include <QString>
 

@@ -1,50 +1,30 @@
-#include "presetsframe.h"
+#include "ui/presetsframe.h"
 
-#include "controls.h"
-#include "presets.h"
-#include "presetsfile.h"
+#include "core/presets.h"
+#include "persistence/presetsfile.h"
+#include "ui/controls.h"
 
 #include <QAbstractButton>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 
 #include <memory>
+#include <optional>
 
 namespace vbc {
 
 namespace {
 
-PresetQuestions::NameAnswerer& nameAnswerer()
+std::optional<QString> askName(const WindowParts& parts, const QString& suggested)
 {
-    static PresetQuestions::NameAnswerer answerer;
-    return answerer;
+    return parts.services.messages.askText(
+        QStringLiteral("Save Preset"),
+        QStringLiteral("Save the options of General, CSG, BSP, VIS and RAD as the preset:"), suggested);
 }
 
-PresetQuestions::YesNoAnswerer& yesNoAnswerer()
+bool askYesNo(const WindowParts& parts, const QString& question)
 {
-    static PresetQuestions::YesNoAnswerer answerer;
-    return answerer;
-}
-
-std::optional<QString> askName(QWidget& window, const QString& suggested)
-{
-    if (nameAnswerer())
-        return nameAnswerer()(suggested);
-    bool ok = false;
-    const QString name = QInputDialog::getText(&window, QStringLiteral("Save Preset"),
-                                               QStringLiteral("Save the options of General, CSG, BSP, VIS "
-                                                              "and RAD as the preset:"),
-                                               QLineEdit::Normal, suggested, &ok);
-    return ok ? std::optional<QString>(name) : std::nullopt;
-}
-
-bool askYesNo(QWidget& window, const QString& question)
-{
-    if (yesNoAnswerer())
-        return yesNoAnswerer()(question);
-    return QMessageBox::question(&window, QStringLiteral("Presets"), question) == QMessageBox::Yes;
+    return parts.services.messages.askYesNo(question, QStringLiteral("Presets"));
 }
 
 // The presets as the list shows them, and what is known of the file.
@@ -162,8 +142,7 @@ void save(const WindowParts& parts, PresetsState& state)
 {
     tellFileProblems(parts, state);
     const QString selected = selectedName(parts.fields.presets);
-    const std::optional<QString> asked =
-        askName(parts.window, IsBuiltInPreset(selected) ? QString() : selected);
+    const std::optional<QString> asked = askName(parts, IsBuiltInPreset(selected) ? QString() : selected);
     if (!asked)
         return;
     const QString name = asked->trimmed();
@@ -174,7 +153,7 @@ void save(const WindowParts& parts, PresetsState& state)
     if (!refresh(parts, state))
         return;
     if (valuesNamed(state, name) &&
-        !askYesNo(parts.window, QStringLiteral("Replace the preset %1?").arg(quotedName(name))))
+        !askYesNo(parts, QStringLiteral("Replace the preset %1?").arg(quotedName(name))))
         return;
     CompileSettings settings;
     parts.fields.read(settings);
@@ -193,7 +172,7 @@ void remove(const WindowParts& parts, PresetsState& state)
                 .arg(quotedName(name)));
         return;
     }
-    if (!askYesNo(parts.window, QStringLiteral("Delete the preset %1?").arg(quotedName(name))))
+    if (!askYesNo(parts, QStringLiteral("Delete the preset %1?").arg(quotedName(name))))
         return;
     if (!refresh(parts, state))
         return;
@@ -202,12 +181,6 @@ void remove(const WindowParts& parts, PresetsState& state)
 }
 
 } // namespace
-
-void PresetQuestions::setAnswerers(NameAnswerer name, YesNoAnswerer yesNo)
-{
-    nameAnswerer() = std::move(name);
-    yesNoAnswerer() = std::move(yesNo);
-}
 
 void InstallPresets(const WindowParts& parts)
 {

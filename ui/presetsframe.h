@@ -1,25 +1,12 @@
 #pragma once
 
-#include "windowparts.h"
-
-#include <QString>
-
-#include <functional>
-#include <optional>
+#include "ui/windowparts.h"
 
 namespace vbc {
 
-// What the presets frame asks the user: a name to save under, and whether to go on (replace or delete).
-// Tests stand in for the user through the answerers; while one is set, no dialog opens.
-struct PresetQuestions
-{
-    using NameAnswerer = std::function<std::optional<QString>(const QString& suggested)>;
-    using YesNoAnswerer = std::function<bool(const QString& question)>;
-    static void setAnswerers(NameAnswerer name, YesNoAnswerer yesNo);
-};
-
 // Fills the presets list (the presets that come with the program, then those of "presets.ini" beside it)
-// and wires "Load", "Save...", "Delete" and a double click on a name.
+// and wires "Load", "Save...", "Delete" and a double click on a name. The name to save under, and whether
+// to replace or delete, are asked through the services' messages.
 void InstallPresets(const WindowParts& parts);
 
 } // namespace vbc

@@ -1,8 +1,8 @@
-#include "steppers.h"
+#include "ui/steppers.h"
 
-#include "controls.h"
-#include "custompairs.h"
-#include "toollines.h"
+#include "core/toollines.h"
+#include "ui/controls.h"
+#include "ui/custompairs.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formbuilder.h"
+#include "ui/formbuilder.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "switchtips.h"
+#include "ui/switchtips.h"
 
-#include "form1tabs.h"
-#include "formbuilder.h"
+#include "core/optiontabs.h"
+#include "ui/formbuilder.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -159,6 +159,15 @@ void SwitchTips::addTip(QWidget* control, const QList<Tool>& tools, const QStrin
     }
 }
 
+// Looked up the first time a tab needs it, which is seldom: the style looks through the icon theme's
+// folders for it, which takes longer than making the whole window.
+const QIcon& SwitchTips::warningSign()
+{
+    if (m_warningSign.isNull())
+        m_warningSign = m_tabs.style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return m_warningSign;
+}
+
 void SwitchTips::mark(QWidget* control, bool marked)
 {
     QPalette palette = m_palettes.value(control, control->palette());
@@ -226,7 +235,6 @@ void SwitchTips::show(const InstalledTools& installed)
 void SwitchTips::markTabs(const QList<std::pair<QWidget*, QString>>& refusals,
                           const InstalledTools& installed)
 {
-    const QIcon warning = m_tabs.style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (QTabWidget* tabs : std::as_const(m_allTabs)) {
         for (int i = 0; i < tabs->count(); ++i) {
             QStringList refused;
@@ -238,7 +246,7 @@ void SwitchTips::markTabs(const QList<std::pair<QWidget*, QString>>& refusals,
             QStringList tip;
             if (tabs == &m_tabs) {
                 for (Tool tool : kTools) {
-                    if (TabOf(tool) == i && !toolTabTip(tool, installed).isEmpty())
+                    if (int(TabOf(tool)) == i && !toolTabTip(tool, installed).isEmpty())
                         tip << toolTabTip(tool, installed);
                 }
             }
@@ -247,7 +255,7 @@ void SwitchTips::markTabs(const QList<std::pair<QWidget*, QString>>& refusals,
                            "Marked in orange on this tab, refused by the tools in the program folder: ") +
                            refused.join(QStringLiteral(", "));
             tabs->setTabToolTip(i, tip.join(u'\n'));
-            tabs->setTabIcon(i, refused.isEmpty() ? QIcon() : warning);
+            tabs->setTabIcon(i, refused.isEmpty() ? QIcon() : warningSign());
         }
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "installedtools.h"
-#include "toollines.h"
+#include "core/installedtools.h"
+#include "core/toollines.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPalette>
 #include <QString>
@@ -49,11 +50,13 @@ private:
                 const QList<QWidget*>& markedWith);
     void mark(QWidget* control, bool marked);
     void markTabs(const QList<std::pair<QWidget*, QString>>& refusals, const InstalledTools& installed);
+    const QIcon& warningSign();
 
     QTabWidget& m_tabs;
     QList<QTabWidget*> m_allTabs; // the window's tab control and those inside it
     QList<Tip> m_tips;
     QHash<QWidget*, QPalette> m_palettes; // each markable control's own, put back when the mark goes
+    QIcon m_warningSign;
 };
 
 } // namespace vbc

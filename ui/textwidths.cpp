@@ -1,4 +1,4 @@
-#include "textwidths.h"
+#include "ui/textwidths.h"
 
 #include <cmath>
 

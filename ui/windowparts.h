@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formfields.h"
-#include "services.h"
+#include "platform/services.h"
+#include "ui/formfields.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
-#include "form2.h"
+#include "ui/folderpicker.h"
 
-#include "controls.h"
-#include "windowkind.h"
+#include "platform/windowkind.h"
+#include "ui/controls.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -16,7 +16,7 @@
 namespace vbc {
 
 // Without a parent: a child window would be disabled together with the main window it disables.
-Form2::Form2(QWidget& mainWindow, Answer answer)
+FolderPicker::FolderPicker(QWidget& mainWindow, Answer answer)
     : QWidget(nullptr), m_mainWindow(mainWindow), m_answer(std::move(answer))
 {
     SetWindowKind(*this, WindowKind::Tool);
@@ -32,19 +32,19 @@ Form2::Form2(QWidget& mainWindow, Answer answer)
     CentreOnScreen(*this, mainWindow.screen());
 }
 
-void Form2::createGui()
+void FolderPicker::createGui()
 {
     // A tree only for its indenting: every row is shown, and none folds away.
-    m_dir1 = new QTreeWidget(this);
-    m_dir1->setObjectName(QStringLiteral("Dir1"));
-    m_dir1->setHeaderHidden(true);
-    m_dir1->setColumnCount(1);
-    m_dir1->setRootIsDecorated(false);
-    m_dir1->setItemsExpandable(false);
-    m_dir1->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
-    m_dir1->setUniformRowHeights(true);
-    m_dir1->installEventFilter(this);
-    PlaceInTwips(*m_dir1, {120, 120, 4335, 5490});
+    m_folders = new QTreeWidget(this);
+    m_folders->setObjectName(QStringLiteral("Dir1"));
+    m_folders->setHeaderHidden(true);
+    m_folders->setColumnCount(1);
+    m_folders->setRootIsDecorated(false);
+    m_folders->setItemsExpandable(false);
+    m_folders->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+    m_folders->setUniformRowHeights(true);
+    m_folders->installEventFilter(this);
+    PlaceInTwips(*m_folders, {120, 120, 4335, 5490});
 
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
@@ -53,26 +53,27 @@ void Form2::createGui()
     ok->setObjectName(QStringLiteral("Command1"));
     PlaceInTwips(*ok, {3360, 5760, 1095, 255});
 
-    m_label1 = new QLabel(QStringLiteral("Label1"), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    PlaceInTwips(*m_label1, {360, 5760, 975, 375});
-    m_label1->hide();
+    m_tag = new QLabel(QStringLiteral("Label1"), this);
+    m_tag->setObjectName(QStringLiteral("Label1"));
+    PlaceInTwips(*m_tag, {360, 5760, 975, 375});
+    m_tag->hide();
 
     // Opening refills the list, so it waits until the view is done with the row that asked for it.
     connect(
-        m_dir1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) { open(row); },
+        m_folders, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) { open(row); },
         Qt::QueuedConnection);
-    connect(ok, &QPushButton::clicked, this, &Form2::ok);
-    connect(cancel, &QPushButton::clicked, this, &Form2::cancel);
+    connect(ok, &QPushButton::clicked, this, &FolderPicker::ok);
+    connect(cancel, &QPushButton::clicked, this, &FolderPicker::cancel);
 }
 
-bool Form2::eventFilter(QObject* watched, QEvent* event)
+bool FolderPicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_dir1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_folders && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const QString folder =
-                m_dir1->currentItem() ? m_dir1->currentItem()->data(0, Qt::UserRole).toString() : QString();
+            const QString folder = m_folders->currentItem()
+                                       ? m_folders->currentItem()->data(0, Qt::UserRole).toString()
+                                       : QString();
             QMetaObject::invokeMethod(
                 this, [this, folder]() { setCurrentPath(folder); }, Qt::QueuedConnection);
             return true;
@@ -81,18 +82,18 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Form2::setTag(const QString& tag)
+void FolderPicker::setTag(const QString& tag)
 {
-    m_label1->setText(tag);
+    m_tag->setText(tag);
 }
 
-void Form2::open(const QTreeWidgetItem* row)
+void FolderPicker::open(const QTreeWidgetItem* row)
 {
     if (row)
         setCurrentPath(row->data(0, Qt::UserRole).toString());
 }
 
-void Form2::setCurrentPath(const QString& folder)
+void FolderPicker::setCurrentPath(const QString& folder)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
@@ -100,9 +101,9 @@ void Form2::setCurrentPath(const QString& folder)
     fill();
 }
 
-void Form2::fill()
+void FolderPicker::fill()
 {
-    m_dir1->clear();
+    m_folders->clear();
     // The open folder and each folder above it, up to the root of its drive.
     QStringList chain;
     QDir up(QDir::fromNativeSeparators(m_path));
@@ -115,7 +116,7 @@ void Form2::fill()
     QTreeWidgetItem* row = nullptr;
     for (const QString& folder : std::as_const(chain)) {
         const QString name = QFileInfo(folder).fileName();
-        row = row ? new QTreeWidgetItem(row) : new QTreeWidgetItem(m_dir1);
+        row = row ? new QTreeWidgetItem(row) : new QTreeWidgetItem(m_folders);
         row->setText(0, name.isEmpty() ? QDir::toNativeSeparators(folder) : name);
         row->setData(0, Qt::UserRole, folder);
         row->setIcon(0, openIcon);
@@ -129,27 +130,27 @@ void Form2::fill()
         sub->setData(0, Qt::UserRole, open.filePath(name));
         sub->setIcon(0, closedIcon);
     }
-    m_dir1->expandAll();
-    m_dir1->setCurrentItem(openRow);
-    m_dir1->scrollToItem(openRow, QAbstractItemView::PositionAtCenter);
+    m_folders->expandAll();
+    m_folders->setCurrentItem(openRow);
+    m_folders->scrollToItem(openRow, QAbstractItemView::PositionAtCenter);
 }
 
-void Form2::ok()
+void FolderPicker::ok()
 {
-    m_answer(m_label1->text(), m_path);
+    m_answer(m_tag->text(), m_path);
     m_answered = true;
     m_mainWindow.setEnabled(true);
     close();
 }
 
-void Form2::cancel()
+void FolderPicker::cancel()
 {
     m_answered = true;
     m_mainWindow.setEnabled(true);
     close();
 }
 
-void Form2::keyPressEvent(QKeyEvent* event)
+void FolderPicker::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         cancel();
@@ -158,14 +159,14 @@ void Form2::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void Form2::showEvent(QShowEvent* event)
+void FolderPicker::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    TakeKeyboard(*this, *m_dir1);
+    TakeKeyboard(*this, *m_folders);
 }
 
 // However the picker is closed, the main window must not stay disabled.
-void Form2::closeEvent(QCloseEvent* event)
+void FolderPicker::closeEvent(QCloseEvent* event)
 {
     if (!m_answered) {
         m_answered = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formfields.h"
+#include "ui/formfields.h"
 
 #include <QList>
 #include <QString>
@@ -15,7 +15,7 @@ void InstallColourDialogs(QWidget& mainWindow, const QList<FormFields::Pair>& pa
 
 // Opens the intensity dialog on the Ambient boxes, or the colour dialog on the row of a tag "0" to "4";
 // "Ok" writes into the boxes given.
-void OpenForm4(QWidget& mainWindow, const QList<QLineEdit*>& boxes);
-void OpenForm5(QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>& boxes);
+void OpenIntensityDialog(QWidget& mainWindow, const QList<QLineEdit*>& boxes);
+void OpenColourDialog(QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>& boxes);
 
 } // namespace vbc

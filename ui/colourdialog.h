@@ -1,7 +1,7 @@
 #pragma once
 
-#include "colourwindow.h"
-#include "compilesettings.h"
+#include "core/compilesettings.h"
+#include "ui/colourwindow.h"
 
 #include <QList>
 
@@ -15,11 +15,11 @@ struct ColourRow
 };
 
 // "Adjust Color": three components from 0 to 255 and a preview of their mixture.
-class Form5 : public ColourWindow
+class ColourDialog : public ColourWindow
 {
     Q_OBJECT
 public:
-    explicit Form5(QWidget& mainWindow);
+    explicit ColourDialog(QWidget& mainWindow);
 
     static const QList<ColourRow>& rows();
     static const ColourRow* rowOf(CustomValue CompileSettings::*field);

@@ -1,9 +1,9 @@
-#include "compileaction.h"
-#include "form1.h"
-#include "form1support.h"
-#include "runmap.h"
+#include "core/compileaction.h"
+#include "core/runmap.h"
+#include "core/toollines.h"
+#include "mainwindowsupport.h"
 #include "testsupport.h"
-#include "toollines.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -22,7 +22,7 @@ using namespace vbc;
 using namespace vbc::test;
 
 // From the controls to the record, the compile script and the game's command line.
-class TestForm1Compile : public QObject
+class TestMainWindowCompile : public QObject
 {
     Q_OBJECT
 private slots:
@@ -38,7 +38,7 @@ private slots:
     void secondPressWhileCompiling();
 };
 
-void TestForm1Compile::controlReachesItsSwitch_data()
+void TestMainWindowCompile::controlReachesItsSwitch_data()
 {
     QTest::addColumn<QString>("control"); // clicked once
     QTest::addColumn<QString>("line");    // "common" stands for all four lines
@@ -123,7 +123,7 @@ void TestForm1Compile::controlReachesItsSwitch_data()
     row("Option32(1)", "rad", " -coring 0");
 }
 
-void TestForm1Compile::controlReachesItsSwitch()
+void TestMainWindowCompile::controlReachesItsSwitch()
 {
     QFETCH(QString, control);
     QFETCH(QString, line);
@@ -152,7 +152,7 @@ void TestForm1Compile::controlReachesItsSwitch()
     }
 }
 
-void TestForm1Compile::textsReachTheRecord()
+void TestMainWindowCompile::textsReachTheRecord()
 {
     Window w;
     const QList<std::pair<const char*, QString CompileSettings::*>> texts = {
@@ -193,7 +193,7 @@ void TestForm1Compile::textsReachTheRecord()
     QCOMPARE(ComposeToolLines(start).CsgLine, QStringLiteral("hlcsg.exe -estimate -wadautodetect x.map"));
 }
 
-void TestForm1Compile::compileFirstExample()
+void TestMainWindowCompile::compileFirstExample()
 {
     Window w;
     Fixture& f = w.fixture;
@@ -229,7 +229,7 @@ void TestForm1Compile::compileFirstExample()
     QCOMPARE(f.launcher.launched.size(), 2);
 }
 
-void TestForm1Compile::compileSecondExample()
+void TestMainWindowCompile::compileSecondExample()
 {
     Window w;
     Fixture& f = w.fixture;
@@ -305,7 +305,7 @@ void TestForm1Compile::compileSecondExample()
     QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("mymap.map"))), QByteArray("x"));
 }
 
-void TestForm1Compile::runMap()
+void TestMainWindowCompile::runMap()
 {
     Window w;
     Fixture& f = w.fixture;
@@ -343,7 +343,7 @@ void TestForm1Compile::runMap()
     QCOMPARE(f.launcher.launched.last().arguments, (QStringList{"+map", "de_test", "-dev"}));
 }
 
-void TestForm1Compile::closeIgnoredWhileDisabled()
+void TestMainWindowCompile::closeIgnoredWhileDisabled()
 {
     Window w;
     ShowWindow(w.form);
@@ -355,7 +355,7 @@ void TestForm1Compile::closeIgnoredWhileDisabled()
     QVERIFY(!QFile::exists(w.fixture.path(QStringLiteral("paths.dat"))));
 }
 
-void TestForm1Compile::keysFromAnyTab_data()
+void TestMainWindowCompile::keysFromAnyTab_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("button");
@@ -366,7 +366,7 @@ void TestForm1Compile::keysFromAnyTab_data()
 
 // "Compile !" and "Run Map" answer their keys with the keyboard in any box of any tab, and say so in their
 // tooltips; not while a dialog of the window has it disabled.
-void TestForm1Compile::keysFromAnyTab()
+void TestMainWindowCompile::keysFromAnyTab()
 {
     QFETCH(int, key);
     QFETCH(QString, button);
@@ -397,7 +397,7 @@ void TestForm1Compile::keysFromAnyTab()
 }
 
 // F9 while the compile it started still runs: the window says so and asks, and only Yes compiles again.
-void TestForm1Compile::secondPressWhileCompiling()
+void TestMainWindowCompile::secondPressWhileCompiling()
 {
     Window w;
     Fixture& f = w.fixture;
@@ -426,5 +426,5 @@ void TestForm1Compile::secondPressWhileCompiling()
     QVERIFY(f.messages.shown.isEmpty());
 }
 
-QTEST_MAIN(TestForm1Compile)
-#include "test_form1_compile.moc"
+QTEST_MAIN(TestMainWindowCompile)
+#include "test_mainwindow_compile.moc"

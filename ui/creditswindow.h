@@ -9,13 +9,13 @@ namespace vbc {
 
 // The credits window shown after the main window has closed. It asks for the program's end at the
 // first tick of its timer, at a click anywhere on it, or when it is closed.
-class Form6 : public QWidget
+class CreditsWindow : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kTimerInterval = 5000;
 
-    explicit Form6(QWidget* parent = nullptr);
+    explicit CreditsWindow(QWidget* parent = nullptr);
 
     // Switches on the timer whose first tick ends the program.
     void startEndTimer();

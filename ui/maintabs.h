@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formbuilder.h"
+#include "ui/formbuilder.h"
 
 class QTabWidget;
 
@@ -9,8 +9,5 @@ namespace vbc {
 // Makes the main tab control `SSTab1` on the window, at its place, with its six tabs and their controls in
 // the window's font, and records the controls in `fields`.
 QTabWidget* MakeTabs(QWidget& window, FormFields& fields);
-
-// The index of the tab that holds a tool's options.
-int TabOf(Tool tool);
 
 } // namespace vbc

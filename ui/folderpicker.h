@@ -17,12 +17,12 @@ namespace vbc {
 // opens the folder of a row; a single click or the arrow keys only move among the rows. "Ok" hands the
 // open folder and the tag in Label1 to `answer`, which puts it into the box the tag stands for; any way
 // of closing enables the main window again and discards the picker.
-class Form2 : public QWidget
+class FolderPicker : public QWidget
 {
     Q_OBJECT
 public:
     using Answer = std::function<void(const QString& tag, const QString& folder)>;
-    Form2(QWidget& mainWindow, Answer answer);
+    FolderPicker(QWidget& mainWindow, Answer answer);
 
     // The tag of the box the picker answers to.
     void setTag(const QString& tag);
@@ -48,8 +48,8 @@ private:
 
     QWidget& m_mainWindow;
     Answer m_answer;
-    QTreeWidget* m_dir1 = nullptr;
-    QLabel* m_label1 = nullptr;
+    QTreeWidget* m_folders = nullptr;
+    QLabel* m_tag = nullptr;
     QString m_path;
     bool m_answered = false;
 };

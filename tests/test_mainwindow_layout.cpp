@@ -1,18 +1,19 @@
-#include "captions.h"
-#include "colourdialogs.h"
-#include "compileaction.h"
-#include "custompairs.h"
-#include "dialogfont.h"
-#include "form1.h"
-#include "form1support.h"
-#include "form1tabs.h"
-#include "form6.h"
-#include "layoutcheck.h"
-#include "pathlines.h"
-#include "presets.h"
-#include "runmap.h"
+#include "core/compileaction.h"
+#include "core/presets.h"
+#include "core/runmap.h"
+#include "core/toollines.h"
+#include "mainwindowsupport.h"
+#include "persistence/fontsizefile.h"
 #include "testsupport.h"
-#include "toollines.h"
+#include "ui/captions.h"
+#include "ui/colouropeners.h"
+#include "ui/creditswindow.h"
+#include "ui/custompairs.h"
+#include "ui/dialogfont.h"
+#include "ui/layoutcheck.h"
+#include "ui/maintabs.h"
+#include "ui/mainwindow.h"
+#include "ui/pathlines.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,18 +46,18 @@ using namespace vbc::test;
 namespace {
 
 // The tables of the switches, each with the title of the tab that holds its options.
-QList<std::pair<QString, const QList<ToolSwitch>*>> TablesByTab(const Form1& form)
+QList<std::pair<QString, const QList<ToolSwitch>*>> TablesByTab(const MainWindow& form)
 {
     QList<std::pair<QString, const QList<ToolSwitch>*>> tables{
         {QStringLiteral("General"), &CommonSwitchTable()}};
     const auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     for (Tool tool : kTools)
-        tables.append({tabs ? tabs->tabText(TabOf(tool)) : QString(), &ToolSwitchTable(tool)});
+        tables.append({tabs ? tabs->tabText(int(TabOf(tool))) : QString(), &ToolSwitchTable(tool)});
     return tables;
 }
 
 // The title of the main window's tab that holds the control.
-QString TabTitle(const Form1& form, const QWidget* control)
+QString TabTitle(const MainWindow& form, const QWidget* control)
 {
     const auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     for (int i = 0; tabs && i < tabs->count(); ++i) {
@@ -159,17 +160,9 @@ RowControl ControlOf(const FormFields& fields, const ToolSwitch& row)
 } // namespace
 
 // The main window as built: every control at its place, with its caption and start value.
-class TestForm1Layout : public QObject
+class TestMainWindowLayout : public QObject
 {
     Q_OBJECT
-public:
-    // Run again for one face by test_form1_faces: that face alone is on offer, and the window must take it.
-    static void initMain()
-    {
-        if (qEnvironmentVariableIsSet(kFaceVariable))
-            SetFaceFolders({});
-    }
-
 private slots:
     void initTestCase();
     void startsAtTheStartValues();
@@ -185,12 +178,16 @@ private slots:
     void layoutCheckFindsFaults_data();
     void layoutCheckFindsFaults();
     void chosenSizeIsTheLargestThatFits();
+    void keptSize_data();
+    void keptSize();
     void captionColumns_data();
     void captionColumns();
     void frameCaptionsInTheTopLine();
 };
 
-void TestForm1Layout::initTestCase()
+// Run again for one face by test_mainwindow_faces: that face alone is on offer, and the window, given no
+// other folders of faces, must take it.
+void TestMainWindowLayout::initTestCase()
 {
     const QString face = qEnvironmentVariable(kFaceVariable);
     if (face.isEmpty())
@@ -202,7 +199,7 @@ void TestForm1Layout::initTestCase()
 
 // The window starts at the record's start values, which are its rows' own, and every control a user sets
 // is usable at start but for the boxes and buttons of a Default/Custom pair, which wait for its Custom.
-void TestForm1Layout::startsAtTheStartValues()
+void TestMainWindowLayout::startsAtTheStartValues()
 {
     Window w;
     const CompileSettings start;
@@ -241,7 +238,7 @@ void TestForm1Layout::startsAtTheStartValues()
 
 // Where a caption says what an option is at start, "(Default On)", "(Default Normal)" or a button's
 // "(Default)", that is the start value of the option's row; no caption says it of anything else.
-void TestForm1Layout::defaultsAgreeWithStartValues()
+void TestMainWindowLayout::defaultsAgreeWithStartValues()
 {
     Window w;
     const FormFields& fields = w.form.fields();
@@ -296,7 +293,7 @@ void TestForm1Layout::defaultsAgreeWithStartValues()
 
 // Every row of the switch tables has its control on the tab that its preset key names, captioned with
 // the row's name, and the key is one that the presets read and write.
-void TestForm1Layout::everyOptionRowHasAControlAndAPresetKey()
+void TestMainWindowLayout::everyOptionRowHasAControlAndAPresetKey()
 {
     Window w;
     QStringList keys;
@@ -326,7 +323,7 @@ void TestForm1Layout::everyOptionRowHasAControlAndAPresetKey()
 }
 
 // A pair's unit stands right of its row, a path's caption left of its box, each on its line.
-void TestForm1Layout::unitsAndPathCaptionsOnTheirLines()
+void TestMainWindowLayout::unitsAndPathCaptionsOnTheirLines()
 {
     Window w;
     const auto onLine = [](const QWidget* a, const QWidget* b) {
@@ -364,7 +361,7 @@ void TestForm1Layout::unitsAndPathCaptionsOnTheirLines()
     }
 }
 
-void TestForm1Layout::tabsAndFrames()
+void TestMainWindowLayout::tabsAndFrames()
 {
     Window w;
     FIND(tabs, QTabWidget, w.form, "SSTab1");
@@ -426,7 +423,7 @@ void TestForm1Layout::tabsAndFrames()
     }
 }
 
-void TestForm1Layout::hiddenControlsAndBullets()
+void TestMainWindowLayout::hiddenControlsAndBullets()
 {
     Window w;
     ShowWindow(w.form);
@@ -485,7 +482,7 @@ void TestForm1Layout::hiddenControlsAndBullets()
     }
 }
 
-void TestForm1Layout::window()
+void TestMainWindowLayout::window()
 {
     Window w;
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Velmora Batch Compiler Tool"));
@@ -517,7 +514,7 @@ void TestForm1Layout::window()
 
 // The window's font is every window's: the folder picker, the colour dialogs, the credits, message boxes
 // and the file dialog; only the labels that name their own size keep it, in the same face.
-void TestForm1Layout::everyWindowTakesTheWindowsFont()
+void TestMainWindowLayout::everyWindowTakesTheWindowsFont()
 {
     Window w;
     ShowWindow(w.form);
@@ -528,13 +525,13 @@ void TestForm1Layout::everyWindowTakesTheWindowsFont()
     FIND(ambient1, QLineEdit, w.form, "Text31(1)");
     FIND(ambient2, QLineEdit, w.form, "Text31(2)");
     pickFolder->click();
-    OpenForm4(w.form, {ambient0, ambient1, ambient2});
+    OpenIntensityDialog(w.form, {ambient0, ambient1, ambient2});
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->isVisible() && top != &w.form)
             windows << top;
     }
     QCOMPARE(windows.size(), 2);
-    Form6 credits;
+    CreditsWindow credits;
     QMessageBox box;
     QFileDialog files;
     windows << &credits << &box << &files;
@@ -554,7 +551,7 @@ void TestForm1Layout::everyWindowTakesTheWindowsFont()
         window->close();
 }
 
-void TestForm1Layout::controlsStayWhenResized()
+void TestMainWindowLayout::controlsStayWhenResized()
 {
     Window w;
     ShowWindow(w.form);
@@ -566,7 +563,7 @@ void TestForm1Layout::controlsStayWhenResized()
     }
 }
 
-void TestForm1Layout::controlsFitAndDoNotOverlap()
+void TestMainWindowLayout::controlsFitAndDoNotOverlap()
 {
     Window w;
     ShowWindow(w.form);
@@ -575,7 +572,7 @@ void TestForm1Layout::controlsFitAndDoNotOverlap()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-void TestForm1Layout::layoutCheckFindsFaults_data()
+void TestMainWindowLayout::layoutCheckFindsFaults_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QPoint>("move"); // by so much
@@ -596,7 +593,7 @@ void TestForm1Layout::layoutCheckFindsFaults_data()
 
 // The one check that the window's size trial and the fit test share finds each kind of fault on every
 // page, nested pages too.
-void TestForm1Layout::layoutCheckFindsFaults()
+void TestMainWindowLayout::layoutCheckFindsFaults()
 {
     QFETCH(QString, control);
     QFETCH(QPoint, move);
@@ -615,29 +612,94 @@ void TestForm1Layout::layoutCheckFindsFaults()
 
 // The window takes the largest size, up to 11 px, at which the check passes, and every window of the
 // program takes the window's font.
-void TestForm1Layout::chosenSizeIsTheLargestThatFits()
+void TestMainWindowLayout::chosenSizeIsTheLargestThatFits()
 {
     Window w;
     const int size = w.form.font().pixelSize();
     QVERIFY2(size >= 8 && size <= 11, qPrintable(QString::number(size)));
-    QCOMPARE(w.form.font().family(), DialogFace());
+    const QString face = ChooseDialogFace(TestFaceFolders());
+    QCOMPARE(w.form.font().family(), face);
     QCOMPARE(QApplication::font(), w.form.font());
     FIND(tabs, QTabWidget, w.form, "SSTab1");
     QCOMPARE(LayoutFaults(*tabs), QStringList());
     // Said for the report of a run: the face asked for, the face drawn, the size.
-    qInfo("%s (%s) at %d px", qPrintable(DialogFace()), qPrintable(QFontInfo(w.form.font()).family()), size);
+    qInfo("%s (%s) at %d px", qPrintable(face), qPrintable(QFontInfo(w.form.font()).family()), size);
     if (size == 11)
         return;
     QWidget larger;
     larger.resize(w.form.size());
-    larger.setFont(DialogFont(size + 1));
+    larger.setFont(DialogFont(face, size + 1));
     FormFields fields;
     const QStringList faults = LayoutFaults(*MakeTabs(larger, fields));
     QVERIFY(!faults.isEmpty());
     qInfo("%s at %d px", qPrintable(faults.constFirst()), size + 1);
 }
 
-void TestForm1Layout::captionColumns_data()
+void TestMainWindowLayout::keptSize_data()
+{
+    QTest::addColumn<QString>("change"); // of the size file that the first window kept
+    QTest::addColumn<bool>("taken");     // whether the next window takes the size the file then gives
+
+    QTest::newRow("as kept") << "" << true;
+    QTest::newRow("a smaller size, with the face's measure at it") << "size" << true;
+    QTest::newRow("kept by another build") << "key" << false;
+    QTest::newRow("the face measures otherwise") << "width" << false;
+    QTest::newRow("a size beyond those tried") << "too large" << false;
+    QTest::newRow("a line cut short") << "cut" << false;
+    QTest::newRow("no text") << "bytes" << false;
+    QTest::newRow("a folder in its place") << "folder" << false;
+}
+
+// The size the window chose is kept beside the program and taken at the next start, for the same face,
+// build and screen, while the face measures as it did; anything else in the file is passed over, the sizes
+// are tried again and the file is written anew.
+void TestMainWindowLayout::keptSize()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, taken);
+    Window first;
+    const QString file = first.fixture.path(QString::fromLatin1(kFontSizeFileName));
+    const QStringList kept = QString::fromUtf8(readAll(file)).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(kept.size(), 1);
+    const QString face = first.form.font().family();
+    const int chosen = first.form.font().pixelSize();
+    const QString key = kept[0].section(u'\t', 0, -3);
+    const auto line = [&face](const QString& key, int size, double shift = 0) {
+        return QStringLiteral("%1\t%2\t%3\n")
+            .arg(key)
+            .arg(size)
+            .arg(SampleLineWidth(DialogFont(face, size)) + shift, 0, 'g', 17)
+            .toUtf8();
+    };
+    // Another size than the check would choose, so that where it is taken, the file was read.
+    const int other = chosen == 8 ? 9 : chosen - 1;
+    const QMap<QString, QByteArray> files{
+        {"", readAll(file)},
+        {"size", line(key, other)},
+        {"key", line(QStringLiteral("0") + key, other)},
+        {"width", line(key, other, 0.5)},
+        {"too large", line(key, 12)},
+        {"cut", line(key, other).left(line(key, other).lastIndexOf('\t'))},
+        {"bytes", QByteArray("\xff\xfe\x00\x01\t\t\n\x80", 8)},
+    };
+    QFile::remove(file);
+    if (change == u"folder")
+        QVERIFY(QDir().mkpath(file));
+    else
+        first.fixture.writeFile(QString::fromLatin1(kFontSizeFileName), files.value(change));
+
+    const MainWindow next(first.fixture.services, TestFaceFolders());
+    const int expected = change == u"size" ? other : chosen;
+    QCOMPARE(next.font().pixelSize(), expected);
+    QCOMPARE(first.fixture.messages.shown, QStringList());
+    if (taken || change == u"folder")
+        return;
+    const QStringList written = QString::fromUtf8(readAll(file)).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(written.value(0), QString::fromUtf8(line(key, chosen)).trimmed());
+    QCOMPARE(written.size(), change == u"key" ? 2 : 1); // the other build's size is kept behind
+}
+
+void TestMainWindowLayout::captionColumns_data()
 {
     QTest::addColumn<QString>("page");
     // For each column of lines on the page, left to right: how many lines it has and how many columns
@@ -653,7 +715,7 @@ void TestForm1Layout::captionColumns_data()
 
 // The parts of the captions (what stands between runs of blanks) start at one x for each column of a
 // column of lines, and none runs into the next or out of its control.
-void TestForm1Layout::captionColumns()
+void TestMainWindowLayout::captionColumns()
 {
     QFETCH(QString, page);
     QFETCH(QList<QPoint>, linesAndColumns);
@@ -731,7 +793,7 @@ void TestForm1Layout::captionColumns()
 
 // Each caption breaks the top line of its frame: the line runs left and right of the caption, at the
 // caption's middle, and not through it.
-void TestForm1Layout::frameCaptionsInTheTopLine()
+void TestMainWindowLayout::frameCaptionsInTheTopLine()
 {
     Window w;
     ShowWindow(w.form);
@@ -773,5 +835,5 @@ void TestForm1Layout::frameCaptionsInTheTopLine()
     QCOMPARE(titled, 6);
 }
 
-QTEST_MAIN(TestForm1Layout)
-#include "test_form1_layout.moc"
+QTEST_MAIN(TestMainWindowLayout)
+#include "test_mainwindow_layout.moc"

@@ -1,10 +1,10 @@
-#include "colourdialogs.h"
+#include "ui/colouropeners.h"
 
-#include "controls.h"
-#include "custompairs.h"
-#include "form4.h"
-#include "form5.h"
-#include "textnumber.h"
+#include "core/textnumber.h"
+#include "ui/colourdialog.h"
+#include "ui/controls.h"
+#include "ui/custompairs.h"
+#include "ui/intensitydialog.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -37,16 +37,16 @@ void showDialog(ColourWindow& dialog, QWidget& mainWindow, const QString& tag, c
 
 } // namespace
 
-void OpenForm4(QWidget& mainWindow, const QList<QLineEdit*>& boxes)
+void OpenIntensityDialog(QWidget& mainWindow, const QList<QLineEdit*>& boxes)
 {
-    auto* dialog = createDialog<Form4>(mainWindow);
+    auto* dialog = createDialog<IntensityDialog>(mainWindow);
     dialog->doIntensities(boxNumber(boxes, 0), boxNumber(boxes, 1), boxNumber(boxes, 2));
     showDialog(*dialog, mainWindow, QStringLiteral("0"), boxes);
 }
 
-void OpenForm5(QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>& boxes)
+void OpenColourDialog(QWidget& mainWindow, const QString& tag, const QList<QLineEdit*>& boxes)
 {
-    auto* dialog = createDialog<Form5>(mainWindow);
+    auto* dialog = createDialog<ColourDialog>(mainWindow);
     const auto component = [&](int i) { return RoundToWhole(boxNumber(boxes, i)); };
     dialog->DoColors(component(0), component(1), component(2));
     showDialog(*dialog, mainWindow, tag, boxes);
@@ -61,15 +61,16 @@ void InstallColourDialogs(QWidget& mainWindow, const QList<FormFields::Pair>& pa
         if (boxes.size() < 3 || pair.buttons.size() != 1)
             TableFault(pair.entry->group, "a colour row's boxes or opener are missing");
         if (pair.field == &CompileSettings::Ambient) {
-            OnClick(mainWindow, pair.buttons[0], [&mainWindow, boxes]() { OpenForm4(mainWindow, boxes); });
+            OnClick(mainWindow, pair.buttons[0],
+                    [&mainWindow, boxes]() { OpenIntensityDialog(mainWindow, boxes); });
             continue;
         }
-        const ColourRow* row = Form5::rowOf(pair.field);
+        const ColourRow* row = ColourDialog::rowOf(pair.field);
         if (!row)
             TableFault(pair.entry->group, "a colour row without a tag");
         const QString tag = QLatin1String(row->tag);
         OnClick(mainWindow, pair.buttons[0],
-                [&mainWindow, tag, boxes]() { OpenForm5(mainWindow, tag, boxes); });
+                [&mainWindow, tag, boxes]() { OpenColourDialog(mainWindow, tag, boxes); });
     }
 }
 

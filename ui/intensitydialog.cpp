@@ -1,6 +1,6 @@
-#include "form4.h"
+#include "ui/intensitydialog.h"
 
-#include "textnumber.h"
+#include "core/textnumber.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +39,7 @@ QColor channelColour(int index, int component)
 
 } // namespace
 
-Form4::Form4(QWidget& mainWindow) : ColourWindow(mainWindow, kLayout)
+IntensityDialog::IntensityDialog(QWidget& mainWindow) : ColourWindow(mainWindow, kLayout)
 {
     for (int i = 0; i < 3; ++i) {
         auto* swatch = new QLabel(this);
@@ -51,7 +51,7 @@ Form4::Form4(QWidget& mainWindow) : ColourWindow(mainWindow, kLayout)
     SetColors();
 }
 
-void Form4::SetColors()
+void IntensityDialog::SetColors()
 {
     for (int i = 0; i < 3; ++i) {
         SetBackColour(*m_swatches[i], channelColour(i, 255));
@@ -59,7 +59,7 @@ void Form4::SetColors()
     }
 }
 
-void Form4::DoColors(qint16 colr, qint16 colg, qint16 colb)
+void IntensityDialog::DoColors(qint16 colr, qint16 colg, qint16 colb)
 {
     const qint16 components[3] = {colr, colg, colb};
     for (int i = 0; i < 3; ++i) {
@@ -68,21 +68,21 @@ void Form4::DoColors(qint16 colr, qint16 colg, qint16 colb)
     }
 }
 
-void Form4::doIntensities(double red, double green, double blue)
+void IntensityDialog::doIntensities(double red, double green, double blue)
 {
     const double intensities[3] = {red, green, blue};
     for (int i = 0; i < 3; ++i)
         setPosition(i, positionOfIntensity(intensities[i]));
 }
 
-int Form4::positionOfIntensity(double intensity)
+int IntensityDialog::positionOfIntensity(double intensity)
 {
     // Bounded before rounding, so that no text can overflow the rounding; a NaN lands on 0.
     const double tenths = qBound(0.0, kPositions * intensity, double(kPositions));
     return kPositions - RoundToWhole(tenths);
 }
 
-void Form4::dotheproc(qint16 index)
+void IntensityDialog::dotheproc(qint16 index)
 {
     if (index < 0 || index > 2)
         return;
@@ -92,7 +92,7 @@ void Form4::dotheproc(qint16 index)
     SetBackColour(*m_swatches[index], channelColour(index, component));
 }
 
-void Form4::writeBack()
+void IntensityDialog::writeBack()
 {
     if (colourTarget() == QLatin1String("0"))
         writeValues();

@@ -1,10 +1,10 @@
-#include "compileaction.h"
-#include "custompairs.h"
-#include "form1.h"
-#include "form1support.h"
-#include "runmap.h"
+#include "core/compileaction.h"
+#include "core/runmap.h"
+#include "core/toollines.h"
+#include "mainwindowsupport.h"
 #include "testsupport.h"
-#include "toollines.h"
+#include "ui/custompairs.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -23,7 +23,7 @@ using namespace vbc;
 using namespace vbc::test;
 
 // The Default/Custom pairs: which of their controls can be used, and what survives a switch.
-class TestForm1Pairs : public QObject
+class TestMainWindowPairs : public QObject
 {
     Q_OBJECT
 private slots:
@@ -48,7 +48,8 @@ void PairRows(const QStringList& methods)
             all << QLatin1String(name);
         return all;
     };
-    for (const CustomPair& pair : CustomPairs()) {
+    for (const CustomPair* entry : CustomPairs()) {
+        const CustomPair& pair = *entry;
         for (const QString& method : methods)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(pair.group), method)))
                 << QString::fromLatin1(pair.group) << names(pair.boxes) << names(pair.buttons)
@@ -73,7 +74,7 @@ void Choose(QRadioButton* from, QRadioButton* to, const QString& method)
 
 } // namespace
 
-void TestForm1Pairs::pairStates_data()
+void TestMainWindowPairs::pairStates_data()
 {
     QTest::addColumn<QString>("group");
     QTest::addColumn<QStringList>("boxes");
@@ -83,7 +84,7 @@ void TestForm1Pairs::pairStates_data()
     PairRows({"mouse", "arrow keys", "space"});
 }
 
-void TestForm1Pairs::pairStates()
+void TestMainWindowPairs::pairStates()
 {
     QFETCH(QString, group);
     QFETCH(QStringList, boxes);
@@ -140,7 +141,7 @@ void TestForm1Pairs::pairStates()
     }
 }
 
-void TestForm1Pairs::textSurvivesSwitches()
+void TestMainWindowPairs::textSurvivesSwitches()
 {
     Window w;
     ShowWindow(w.form);
@@ -169,7 +170,7 @@ void TestForm1Pairs::textSurvivesSwitches()
     QCOMPARE(w.form.settings().DLight.custom, true);
 }
 
-void TestForm1Pairs::steppedBoxRefusesTyping()
+void TestMainWindowPairs::steppedBoxRefusesTyping()
 {
     Window w;
     ShowWindow(w.form);
@@ -191,7 +192,7 @@ void TestForm1Pairs::steppedBoxRefusesTyping()
     QCOMPARE(d->text(), QStringLiteral("0"));
 }
 
-void TestForm1Pairs::reselectingChangesNothing()
+void TestMainWindowPairs::reselectingChangesNothing()
 {
     Window w;
     ShowWindow(w.form);
@@ -214,7 +215,7 @@ void TestForm1Pairs::reselectingChangesNothing()
     QVERIFY(texChopDefault->isChecked());
 }
 
-void TestForm1Pairs::performVisLeavesVisUsable()
+void TestMainWindowPairs::performVisLeavesVisUsable()
 {
     Window w;
     ShowWindow(w.form);
@@ -257,7 +258,7 @@ void TestForm1Pairs::performVisLeavesVisUsable()
 // holding it; a stepped value has its "-" and "+" right of its box on its row (a toggled one its one
 // button), a colour row the button of its dialog, a typed value none. A pair shows a value that some tool
 // line writes.
-void TestForm1Pairs::everyValueHasItsPair()
+void TestMainWindowPairs::everyValueHasItsPair()
 {
     Window w;
     QList<CustomValue CompileSettings::*> values;
@@ -300,9 +301,9 @@ void TestForm1Pairs::everyValueHasItsPair()
     collect(CommonSwitchTable());
     for (Tool tool : kTools)
         collect(ToolSwitchTable(tool));
-    for (const CustomPair& pair : CustomPairs())
-        QVERIFY2(values.count(pair.field) == 1, pair.group);
+    for (const CustomPair* pair : CustomPairs())
+        QVERIFY2(values.count(pair->field) == 1, pair->group);
 }
 
-QTEST_MAIN(TestForm1Pairs)
-#include "test_form1_pairs.moc"
+QTEST_MAIN(TestMainWindowPairs)
+#include "test_mainwindow_pairs.moc"

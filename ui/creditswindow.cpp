@@ -1,8 +1,8 @@
-#include "form6.h"
+#include "ui/creditswindow.h"
 
-#include "controls.h"
-#include "dialogfont.h"
-#include "windowkind.h"
+#include "platform/windowkind.h"
+#include "ui/controls.h"
+#include "ui/dialogfont.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-Form6::Form6(QWidget* parent) : QWidget(parent)
+CreditsWindow::CreditsWindow(QWidget* parent) : QWidget(parent)
 {
     SetWindowKind(*this, WindowKind::Borderless);
     setObjectName(QStringLiteral("Form6"));
@@ -66,7 +66,7 @@ Form6::Form6(QWidget* parent) : QWidget(parent)
     CentreOnScreen(*this);
 }
 
-void Form6::createGui()
+void CreditsWindow::createGui()
 {
     setFixedSize(InPixels(kSize));
     QPalette cyan = palette();
@@ -106,15 +106,15 @@ void Form6::createGui()
     m_timer->setInterval(kTimerInterval);
     // A coarse timer may fire up to 5% early; the credits stay the full five seconds.
     m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &Form6::requestEnd);
+    connect(m_timer, &QTimer::timeout, this, &CreditsWindow::requestEnd);
 }
 
-void Form6::startEndTimer()
+void CreditsWindow::startEndTimer()
 {
     m_timer->start();
 }
 
-void Form6::requestEnd()
+void CreditsWindow::requestEnd()
 {
     // The tick, a click and the close may each come; the end is asked for once.
     if (m_endRequested)
@@ -124,13 +124,13 @@ void Form6::requestEnd()
     emit endRequested();
 }
 
-void Form6::mouseReleaseEvent(QMouseEvent* event)
+void CreditsWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         requestEnd();
 }
 
-bool Form6::eventFilter(QObject* watched, QEvent* event)
+bool CreditsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The labels and the disabled picture pass their clicks on to the frame.
     if (watched == m_frame && event->type() == QEvent::MouseButtonRelease) {
@@ -143,7 +143,7 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Form6::closeEvent(QCloseEvent* event)
+void CreditsWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
     requestEnd();

@@ -2,8 +2,8 @@
 
 // What the main window's tests share: the window on a temporary program folder, and ways to reach its
 // pages and controls as a user would.
-#include "form1.h"
 #include "testsupport.h"
+#include "ui/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -18,14 +18,20 @@
 
 namespace vbc::test {
 
-// Names the one face that a run of the layout suite is given (see test_form1_faces).
+// Names the one face that a run of the layout suite is given (see test_mainwindow_faces).
 inline constexpr const char* kFaceVariable = "VBC_TEST_FACE";
+
+// The folders of faces that a window of the tests is given: none where the suite is given one face alone.
+inline QStringList TestFaceFolders()
+{
+    return qEnvironmentVariableIsSet(kFaceVariable) ? QStringList() : UnlistedFaceFolders();
+}
 
 // The window of a test, built on a temporary program folder with recording stand-ins.
 struct Window
 {
     Fixture fixture;
-    Form1 form{fixture.services};
+    MainWindow form{fixture.services, TestFaceFolders()};
 };
 
 // Brings the tab and page that hold `control` to the front, as a user would before using it.
@@ -39,7 +45,7 @@ inline void Reveal(QWidget* control)
 }
 
 // The page of the window named "General", "RAD/Page 2" and so on.
-inline QWidget* Page(const Form1& form, const QString& path)
+inline QWidget* Page(const MainWindow& form, const QString& path)
 {
     QWidget* page = nullptr;
     const QTabWidget* tabs = Find<QTabWidget>(form, QStringLiteral("SSTab1"));
@@ -115,7 +121,7 @@ inline QStringList ScriptToolLines(const Fixture& f)
 }
 
 // Every widget of the window with a geometry a user sees, by name or, unnamed, by kind and text.
-inline QMultiMap<QString, QRect> Placements(const Form1& form)
+inline QMultiMap<QString, QRect> Placements(const MainWindow& form)
 {
     QMultiMap<QString, QRect> placed;
     for (const QWidget* w : form.findChildren<QWidget*>()) {
@@ -134,7 +140,7 @@ inline QRect RectIn(const QWidget* w, const QWidget* ancestor)
 }
 
 // Shows the window and waits until it can be used.
-inline void ShowWindow(Form1& form)
+inline void ShowWindow(MainWindow& form)
 {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,8 +1,8 @@
-#include "form5.h"
+#include "ui/colourdialog.h"
 
-#include "controls.h"
+#include "ui/controls.h"
 
-#include "textnumber.h"
+#include "core/textnumber.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +35,7 @@ const QColor kLetterColours[3] = {QColor(255, 0, 0), QColor(0, 192, 0), QColor(0
 
 } // namespace
 
-const QList<ColourRow>& Form5::rows()
+const QList<ColourRow>& ColourDialog::rows()
 {
     using S = CompileSettings;
     static const QList<ColourRow> rows = {
@@ -45,7 +45,7 @@ const QList<ColourRow>& Form5::rows()
     return rows;
 }
 
-const ColourRow* Form5::rowOf(CustomValue CompileSettings::*field)
+const ColourRow* ColourDialog::rowOf(CustomValue CompileSettings::*field)
 {
     for (const ColourRow& row : rows()) {
         if (row.field == field)
@@ -54,7 +54,7 @@ const ColourRow* Form5::rowOf(CustomValue CompileSettings::*field)
     return nullptr;
 }
 
-const ColourRow* Form5::rowOfTag(const QString& tag)
+const ColourRow* ColourDialog::rowOfTag(const QString& tag)
 {
     for (const ColourRow& row : rows()) {
         if (tag == QLatin1String(row.tag))
@@ -63,7 +63,7 @@ const ColourRow* Form5::rowOfTag(const QString& tag)
     return nullptr;
 }
 
-Form5::Form5(QWidget& mainWindow) : ColourWindow(mainWindow, kLayout)
+ColourDialog::ColourDialog(QWidget& mainWindow) : ColourWindow(mainWindow, kLayout)
 {
     for (int i = 0; i < 3; ++i)
         SetTextColour(*letter(i), kLetterColours[i]);
@@ -73,14 +73,14 @@ Form5::Form5(QWidget& mainWindow) : ColourWindow(mainWindow, kLayout)
     SetBackColour(*m_preview, Qt::black);
 }
 
-void Form5::DoColors(qint16 colr, qint16 colg, qint16 colb)
+void ColourDialog::DoColors(qint16 colr, qint16 colg, qint16 colb)
 {
     const qint16 components[3] = {colr, colg, colb};
     for (int i = 0; i < 3; ++i)
         setPosition(i, kTop - components[i]);
 }
 
-void Form5::dotheproc(qint16 index)
+void ColourDialog::dotheproc(qint16 index)
 {
     if (index < 0 || index > 2)
         return;
@@ -91,7 +91,7 @@ void Form5::dotheproc(qint16 index)
     SetBackColour(*m_preview, QColor(mixture[0], mixture[1], mixture[2]));
 }
 
-void Form5::writeBack()
+void ColourDialog::writeBack()
 {
     if (rowOfTag(colourTarget()))
         writeValues();

@@ -2,7 +2,7 @@
 // its face and size, and every page passes the layout check. Each face runs the layout suite again in a
 // process of its own, with a private fontconfig that lists only that face's files and keeps the system's
 // rules. A face that is not installed is skipped; one that is installed and not taken fails.
-#include "form1support.h"
+#include "mainwindowsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +39,7 @@ QStringList FaceFiles(const QString& pattern)
 
 } // namespace
 
-class TestForm1Faces : public QObject
+class TestMainWindowFaces : public QObject
 {
     Q_OBJECT
 private slots:
@@ -47,7 +47,7 @@ private slots:
     void fitsWithEachFace();
 };
 
-void TestForm1Faces::fitsWithEachFace_data()
+void TestMainWindowFaces::fitsWithEachFace_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("pattern"); // of fontconfig, or the files in a folder it does not list
@@ -69,7 +69,7 @@ void TestForm1Faces::fitsWithEachFace_data()
                                    << "fonts-wine";
 }
 
-void TestForm1Faces::fitsWithEachFace()
+void TestMainWindowFaces::fitsWithEachFace()
 {
     QFETCH(QString, face);
     QFETCH(QString, pattern);
@@ -113,5 +113,5 @@ void TestForm1Faces::fitsWithEachFace()
         qInfo("%s", qPrintable(match.next().captured(1)));
 }
 
-QTEST_GUILESS_MAIN(TestForm1Faces)
-#include "test_form1_faces.moc"
+QTEST_GUILESS_MAIN(TestMainWindowFaces)
+#include "test_mainwindow_faces.moc"

@@ -1,25 +1,29 @@
 #pragma once
 
-#include "compilesettings.h"
-#include "formbuilder.h"
-#include "installedtools.h"
-#include "services.h"
-#include "windowparts.h"
+#include "core/compilesettings.h"
+#include "core/installedtools.h"
+#include "platform/services.h"
+#include "platform/systemface.h"
+#include "ui/formbuilder.h"
+#include "ui/windowparts.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vbc {
 
-// The main window: every setting lives in one of its controls.
-class Form1 : public QWidget
+// The main window: every setting lives in one of its controls. Its face is chosen with the faces of
+// `faceFolders` on offer besides the system's (see ChooseDialogFace).
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form1(Services& services, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(Services& services, const QStringList& faceFolders = UnlistedFaceFolders(),
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     Services& services() const { return m_services; }
 
@@ -38,7 +42,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void createGui();
+    void createGui(const QString& face);
+    std::optional<int> keptSize(const QString& face, const QString& key) const;
     WindowParts parts() { return {*this, m_fields, m_services}; }
 
     Services& m_services;

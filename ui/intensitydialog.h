@@ -1,15 +1,15 @@
 #pragma once
 
-#include "colourwindow.h"
+#include "ui/colourwindow.h"
 
 namespace vbc {
 
 // "Adjust Color Intensity": the three Ambient intensities, 0.0 to 1.0 in tenths.
-class Form4 : public ColourWindow
+class IntensityDialog : public ColourWindow
 {
     Q_OBJECT
 public:
-    explicit Form4(QWidget& mainWindow);
+    explicit IntensityDialog(QWidget& mainWindow);
 
     // Paints the swatches in their pure channel colours and gives each letter its swatch's colour.
     void SetColors();

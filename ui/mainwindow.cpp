@@ -1,19 +1,20 @@
-#include "form1.h"
+#include "ui/mainwindow.h"
 
-#include "colourdialogs.h"
-#include "compileaction.h"
-#include "controls.h"
-#include "custompairs.h"
-#include "dialogfont.h"
-#include "form1tabs.h"
-#include "layoutcheck.h"
-#include "lifecycle.h"
-#include "pickers.h"
-#include "presetsframe.h"
-#include "runmap.h"
-#include "steppers.h"
-#include "switchtips.h"
-#include "windowkind.h"
+#include "core/compileaction.h"
+#include "core/runmap.h"
+#include "persistence/fontsizefile.h"
+#include "platform/windowkind.h"
+#include "ui/colouropeners.h"
+#include "ui/controls.h"
+#include "ui/custompairs.h"
+#include "ui/dialogfont.h"
+#include "ui/layoutcheck.h"
+#include "ui/lifecycle.h"
+#include "ui/maintabs.h"
+#include "ui/pickers.h"
+#include "ui/presetsframe.h"
+#include "ui/steppers.h"
+#include "ui/switchtips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,7 +39,7 @@ constexpr int kSmallestPixelSize = 8;
 
 } // namespace
 
-Form1::Form1(Services& services, QWidget* parent)
+MainWindow::MainWindow(Services& services, const QStringList& faceFolders, QWidget* parent)
     : QWidget(parent), m_services(services), m_installedTools(services.programFolder)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -46,7 +47,7 @@ Form1::Form1(Services& services, QWidget* parent)
     SetWindowKind(*this, WindowKind::Main);
     resize(InPixels(kClientSize));
     setAcceptDrops(true);
-    createGui();
+    createGui(ChooseDialogFace(faceFolders));
 
     InstallCustomPairRule(*this, m_fields.pairs);
     InstallValueSteppers(*this, m_fields.pairs);
@@ -56,21 +57,36 @@ Form1::Form1(Services& services, QWidget* parent)
     LoadPathsIntoWindow(parts());
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::createGui()
+// The size chosen for the face at an earlier start, where the face still measures as it did then.
+std::optional<int> MainWindow::keptSize(const QString& face, const QString& key) const
+{
+    const std::optional<KeptSize> kept = LoadKeptSize(m_services.programFolder, key);
+    if (!kept || kept->pixelSize < kSmallestPixelSize || kept->pixelSize > kLargestPixelSize ||
+        SampleLineWidth(DialogFont(face, kept->pixelSize)) != kept->sampleWidth)
+        return std::nullopt;
+    return kept->pixelSize;
+}
+
+void MainWindow::createGui(const QString& face)
 {
     // The pages are made at the largest size and checked whole; where a page does not pass, the next size
-    // down is made, and so on.
+    // down is made, and so on. The size chosen is kept beside the program, so that a later start of the
+    // same build, on a screen of the same scale, makes the pages once and need not check them.
+    const QString key = FontSizeKey(*this, face);
+    const std::optional<int> kept = keptSize(face, key);
     QTabWidget* tabs = nullptr;
-    for (int size = kLargestPixelSize;; --size) {
-        setFont(DialogFont(size));
+    for (int size = kept.value_or(kLargestPixelSize);; --size) {
+        setFont(DialogFont(face, size));
         m_fields = FormFields();
         tabs = MakeTabs(*this, m_fields);
-        if (size == kSmallestPixelSize || LayoutFaults(*tabs).isEmpty())
+        if (kept || size == kSmallestPixelSize || LayoutFaults(*tabs).isEmpty())
             break;
         delete tabs;
     }
+    if (!kept)
+        SaveKeptSize(m_services.programFolder, key, {font().pixelSize(), SampleLineWidth(font())}, nullptr);
     // Every window of the program, the toolkit's own dialogs and message boxes too, takes the same font.
     QApplication::setFont(font());
     FormBuilder builder(m_fields, font());
@@ -102,14 +118,14 @@ void Form1::createGui()
             [this] { m_switchTips->show(m_installedTools); });
 }
 
-CompileSettings Form1::settings() const
+CompileSettings MainWindow::settings() const
 {
     CompileSettings s;
     m_fields.read(s);
     return s;
 }
 
-void Form1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     if (!m_placed) {
         m_placed = true;
@@ -121,13 +137,13 @@ void Form1::showEvent(QShowEvent* event)
 }
 
 // Only a map is taken; anything else is refused while it is dragged over the window.
-void Form1::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (m_mapDrop && event->mimeData() && !DroppedMap(*event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void Form1::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const QString map = event->mimeData() ? DroppedMap(*event->mimeData()) : QString();
     if (!m_mapDrop || map.isEmpty())
@@ -138,7 +154,7 @@ void Form1::dropEvent(QDropEvent* event)
 
 // Some window managers offer to maximise any window that can be resized, whatever it asks for; a larger
 // window would only show an empty margin, so the window goes back to its size.
-void Form1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
@@ -146,7 +162,7 @@ void Form1::changeEvent(QEvent* event)
             this, [this] { setWindowState(windowState() & ~Qt::WindowMaximized); }, Qt::QueuedConnection);
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // While a dialog of ours is open the window is disabled and ignores its close box too.
     if (!isEnabled()) {
