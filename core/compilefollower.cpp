@@ -165,6 +165,16 @@ QString StatusText(const CompileFollower& follower)
     return {};
 }
 
+QString NoticeText(const CompileFollower& follower)
+{
+    const CompileFollower::Result result = follower.outcome().result;
+    const QString status = StatusText(follower);
+    // The good ends tell their time already.
+    if (result == CompileFollower::Result::Copied || result == CompileFollower::Result::NotCopied)
+        return status;
+    return QStringLiteral("%1 (after %2)").arg(status, ClockText(follower.outcome().elapsed));
+}
+
 QString SummaryText(const CompileFollower& follower)
 {
     const CompilePlan& plan = follower.plan();

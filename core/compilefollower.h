@@ -82,6 +82,9 @@ QString ClockText(qint64 milliseconds);
 // cause of a failure in a few words, and never a success it did not see.
 QString StatusText(const CompileFollower& follower);
 
+// What a notice of the compile's end says: how it ended, with the time it took.
+QString NoticeText(const CompileFollower& follower);
+
 // The whole account of a compile that failed, for a window of its own: the cause in a mapper's words,
 // what to do, and where to look.
 QString SummaryText(const CompileFollower& follower);

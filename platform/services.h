@@ -71,15 +71,28 @@ public:
     virtual QString askFileToOpen(const QString& filter, const QString& folder) = 0;
 };
 
+// A short word to the user about something that happened while they were in another window, such as the
+// end of a compile; `activated` is called where they click it.
+struct Notice
+{
+    QString title;
+    QString text;
+    std::function<void()> activated;
+};
+
 // The program's one door to the world outside it: the folder it works in, the programs it starts, what
-// it tells and asks the user, the files the user picks, and its own end. The program hands in the
-// system's; a test hands in its own, which answers every question and dialog without opening a window.
+// it tells and asks the user, the files the user picks, the notices it gives, and its own end. The program
+// hands in the system's; a test hands in its own, which answers every question and dialog without opening a
+// window.
 struct Services
 {
     QString programFolder;
     Launcher& launcher;
     MessageSink& messages;
     FileDialogs& fileDialogs;
+    // Gives the system's notice where the desktop has a service for them; by default, and where it has
+    // none, nothing.
+    std::function<void(const Notice&)> notify = [](const Notice&) {};
     // Ends the program, once its last window has done; by default it leaves the event loop with code 0.
     std::function<void()> endProgram = [] { QCoreApplication::exit(0); };
 };

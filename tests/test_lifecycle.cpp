@@ -257,7 +257,8 @@ private slots:
     {
         Fixture f;
         const QString notAFolder = f.writeFile("program");
-        Services services{notAFolder, f.launcher, f.messages, f.fileDialogs, f.services.endProgram};
+        Services services{notAFolder,    f.launcher,        f.messages,
+                          f.fileDialogs, f.services.notify, f.services.endProgram};
         MainWindow form(services);
         form.show();
 

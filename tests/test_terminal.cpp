@@ -1,6 +1,7 @@
 // The system launcher on POSIX: which terminal, editor or Wine it picks from the PATH and how it hands
 // over the command, then one compile through a real xterm on a virtual display of the test's own.
 #include "core/compileaction.h"
+#include "core/compilefollower.h"
 #include "platform/files.h"
 #include "testsupport.h"
 
@@ -255,8 +256,13 @@ void TestTerminal::compileInRealTerminal()
     settings.SourceMapPath = f.writeFile("src/mymap.map", "{ worldspawn }");
     settings.CompiledMapsFolder = f.makeFolder("maps");
     Services services{f.services.programFolder, SystemLauncher(), f.messages, f.fileDialogs};
-    StartCompile(settings, services);
+    const std::optional<CompilePlan> plan = StartCompile(settings, services);
     QCOMPARE(f.messages.shown, QStringList());
+    QVERIFY(plan);
+    // The window's status line follows it so: by the status file, while the console holds the script.
+    const QString script = f.path("exec.bat");
+    CompileFollower follower(*plan, [&script] { return SystemLauncher().scriptRunning(script); });
+    follower.start();
 
     // A terminal that ends without running the compile fails the test at once; one that runs it may take
     // as long as a busy machine makes it.
@@ -273,6 +279,10 @@ void TestTerminal::compileInRealTerminal()
     // tool: the map, the tool and how far the compile is.
     QTRY_COMPARE_WITH_TIMEOUT(run(xdotool, {"getwindowname", window}, display.name()),
                               QStringLiteral("mymap: hlrad (4 of 4)"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!follower.running(), 30000);
+    QCOMPARE(StatusText(follower).section(u' ', 0, 1), QStringLiteral("mymap compiled"));
+    QVERIFY2(StatusText(follower).endsWith(QStringLiteral(" and copied to ") + settings.CompiledMapsFolder),
+             qPrintable(StatusText(follower)));
     OwnProcess terminal;
     terminal.pid = run(xdotool, {"getwindowpid", window}, display.name()).toInt();
     QVERIFY(terminal.pid > 0);

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "testsupport.h"
+#include "ui/compilestatusline.h"
 #include "ui/mainwindow.h"
 
 #include <QAbstractButton>
@@ -371,6 +372,12 @@ void TestWinCompile::compileAndRunFromTheWindow()
     QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
     QTRY_COMPARE_WITH_TIMEOUT(vbc::test::readAll(w.compiled(mapName)), QByteArray("bsp"), kToolTimeout);
     QCOMPARE(w.tool("hlcsg").arguments.last(), mapName + QStringLiteral(".map"));
+    // The status line follows the interpreter to the end it saw.
+    QTRY_VERIFY_WITH_TIMEOUT(!form.statusLine().follower()->running(), kToolTimeout);
+    QCOMPARE(StatusText(*form.statusLine().follower()).section(u' ', 0, 1),
+             mapName + QStringLiteral(" compiled"));
+    QVERIFY(StatusText(*form.statusLine().follower())
+                .endsWith(QStringLiteral(" and copied to ") + w.outputFolder));
 
     runMap->click();
     QVERIFY2(w.messages.shown.isEmpty(), qPrintable(w.messages.shown.join('\n')));
@@ -406,7 +413,10 @@ void TestWinCompile::secondCompileAsksWhileOneRuns()
     QVERIFY(tool.open(QIODevice::WriteOnly));
     tool.write(hanging.program());
     tool.close();
-    StartCompile(s, w.services);
+    const std::optional<CompilePlan> hangs = StartCompile(s, w.services);
+    QVERIFY(hangs);
+    CompileFollower follower(*hangs, [&w, &script] { return w.services.launcher.scriptRunning(script); });
+    follower.start();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(hanging.record), kToolTimeout);
     const QByteArray running = vbc::test::readAll(script);
     w.messages.answers = {false};
@@ -415,6 +425,8 @@ void TestWinCompile::secondCompileAsksWhileOneRuns()
     QCOMPARE(vbc::test::readAll(script), running);
 
     endOwnChildren(); // the console closed: nothing runs
+    QTRY_VERIFY_WITH_TIMEOUT(!follower.running(), kToolTimeout);
+    QCOMPARE(StatusText(follower), QStringLiteral("de_test: hlcsg was running when the console closed"));
     StartCompile(s, w.services);
     QCOMPARE(w.messages.asked.size(), 1);
     QVERIFY(w.messages.shown.isEmpty());

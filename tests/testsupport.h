@@ -86,8 +86,8 @@ public:
     }
 };
 
-// A temporary program folder with a recording launcher, message sink and file dialogs; the program's end
-// is counted in `ends`.
+// A temporary program folder with a recording launcher, message sink and file dialogs; the notices given
+// are kept in `notices`, and the program's end is counted in `ends`.
 struct Fixture
 {
     QTemporaryDir dir;
@@ -95,7 +95,12 @@ struct Fixture
     RecordingMessages messages;
     RecordingFileDialogs fileDialogs;
     int ends = 0;
-    Services services{QDir::toNativeSeparators(dir.path()), launcher, messages, fileDialogs,
+    QList<Notice> notices;
+    Services services{QDir::toNativeSeparators(dir.path()),
+                      launcher,
+                      messages,
+                      fileDialogs,
+                      [this](const Notice& notice) { notices << notice; },
                       [this] { ++ends; }};
 
     QString path(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/systemdialogs.h"
+#include "platform/systemnotices.h"
 #include "ui/appicon.h"
 #include "ui/commandlinecompile.h"
 #include "ui/lifecycle.h"
@@ -66,7 +67,9 @@ int main(int argc, char* argv[])
 
     vbc::MessageBoxSink messages;
     vbc::SystemFileDialogs fileDialogs;
-    vbc::Services services{vbc::ProgramFolder(), vbc::SystemLauncher(), messages, fileDialogs};
+    vbc::SystemNotices notices;
+    vbc::Services services{vbc::ProgramFolder(), vbc::SystemLauncher(), messages, fileDialogs,
+                           [&notices](const vbc::Notice& notice) { notices.notify(notice); }};
     vbc::MainWindow window(services);
     window.show();
     return app.exec();

@@ -5,6 +5,7 @@
 #include "persistence/fontsizefile.h"
 #include "platform/windowkind.h"
 #include "ui/colouropeners.h"
+#include "ui/compilestatusline.h"
 #include "ui/controls.h"
 #include "ui/custompairs.h"
 #include "ui/dialogfont.h"
@@ -108,8 +109,14 @@ void MainWindow::createGui(const QString& face)
     compile->setShortcut(Qt::Key_F9);
     compile->setToolTip(QStringLiteral("Compiles the map (F9)"));
     connect(runMap, &QPushButton::clicked, this, [this]() { RunMap(settings(), m_services); });
+    // Left of the buttons, in the room the hidden map name leaves.
+    m_statusLine = new CompileStatusLine(
+        m_services, [runMap] { runMap->click(); }, this);
+    m_statusLine->setGeometry(8, 618, 681, 28);
     connect(compile, &QPushButton::clicked, this, [this]() {
-        StartCompile(settings(), m_services, {&m_installedTools, true});
+        if (const std::optional<CompilePlan> plan =
+                StartCompile(settings(), m_services, {&m_installedTools, true}))
+            m_statusLine->follow(*plan);
         m_installedTools.ask(); // a tool set dropped in since is asked again, after the compile started
     });
 

@@ -31,6 +31,8 @@ public:
     CompileSettings settings() const;
     // The controls that hold the record, as they were made.
     const FormFields& fields() const { return m_fields; }
+    // The line that follows the compile last started.
+    class CompileStatusLine& statusLine() const { return *m_statusLine; }
     // What the tools in the program folder said of themselves.
     InstalledTools& installedTools() { return m_installedTools; }
 
@@ -50,6 +52,7 @@ private:
     FormFields m_fields;
     InstalledTools m_installedTools;
     std::unique_ptr<class SwitchTips> m_switchTips;
+    class CompileStatusLine* m_statusLine = nullptr;
     std::function<void(const QString&)> m_mapDrop;
     bool m_placed = false;
 };
