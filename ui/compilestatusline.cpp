@@ -82,8 +82,11 @@ void CompileStatusLine::compileEnded()
     showStatus();
     if (window()->isActiveWindow())
         return;
-    QWidget* mainWindow = window();
+    // The notice may be clicked after the window is gone.
+    const QPointer<QWidget> mainWindow = window();
     m_services.notify({QString::fromLatin1(kApplicationTitle), NoticeText(*m_follower), [mainWindow] {
+                           if (!mainWindow)
+                               return;
                            mainWindow->showNormal();
                            mainWindow->raise();
                            mainWindow->activateWindow();
