@@ -3,15 +3,14 @@
 #include "platform/services.h"
 
 #include <QObject>
-#include <QTimer>
 
-class QSystemTrayIcon;
+#include <memory>
 
 namespace vbc {
 
-// The system's notices: a tray message on Windows, the desktop's notifications elsewhere. Where the
-// desktop has neither a tray nor a notification service, a notice shows nothing. The tray icon is there
-// only while a notice may be clicked.
+// The system's notices: a tray message on Windows; elsewhere the desktop's notification service
+// (org.freedesktop.Notifications on the session bus). Where the desktop has none, a notice shows
+// nothing. A click on the notice calls its `activated`.
 class SystemNotices : public QObject
 {
     Q_OBJECT
@@ -21,12 +20,14 @@ public:
 
     void notify(const Notice& notice);
 
-private:
-    void clear();
+private slots:
+    // The notification service's signals: a notice clicked, a notice gone.
+    void actionInvoked(uint id, const QString& action);
+    void notificationClosed(uint id, uint reason);
 
-    QSystemTrayIcon* m_icon = nullptr;
-    QTimer m_shown;
-    std::function<void()> m_activated;
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace vbc
