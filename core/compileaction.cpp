@@ -285,7 +285,7 @@ std::optional<CompilePlan> StartCompile(const CompileSettings& asSet, Services& 
         }
     }
 
-    const QString script = JoinPath(folder, QStringLiteral("exec.bat"));
+    const QString script = plan.script();
     // A second compile in the same folder would overwrite the map copy and the work files of the first,
     // and both would fail.
     const bool earlierRun = services.launcher.scriptRunning(script);

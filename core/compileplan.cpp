@@ -39,6 +39,11 @@ QString CompilePlan::workFileName(WorkFile file) const
     return mapName + QLatin1String(endings[std::size_t(file)]);
 }
 
+QString CompilePlan::script() const
+{
+    return JoinPath(programFolder, QString::fromLatin1(kScriptFile));
+}
+
 QString CompilePlan::workFile(WorkFile file) const
 {
     return JoinPath(programFolder, workFileName(file));

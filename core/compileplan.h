@@ -42,6 +42,8 @@ struct CompilePlan
     // compile from the command line goes on.
     bool waitsForKey = true;
 
+    // The script's full path.
+    QString script() const;
     // The work file's name, and its full path in the program folder.
     QString workFileName(WorkFile file) const;
     QString workFile(WorkFile file) const;
@@ -55,6 +57,9 @@ struct CompilePlan
 
     bool operator==(const CompilePlan&) const = default;
 };
+
+// The script written from the plan, in the program folder.
+inline constexpr char kScriptFile[] = "exec.bat";
 
 // The file beside the script that holds its plan, and the one the script keeps its progress in:
 // "started" when it starts, "ended" once it is done, before it waits for a key.

@@ -1,6 +1,5 @@
 #include "ui/compilestatusline.h"
 
-#include "platform/files.h"
 #include "platform/systemdialogs.h"
 
 #include <QDialogButtonBox>
@@ -35,7 +34,7 @@ CompileStatusLine::~CompileStatusLine() = default;
 
 void CompileStatusLine::follow(const CompilePlan& plan)
 {
-    const QString script = JoinPath(plan.programFolder, QStringLiteral("exec.bat"));
+    const QString script = plan.script();
     Launcher& launcher = m_services.launcher;
     m_follower = std::make_unique<CompileFollower>(
         plan, [&launcher, script] { return launcher.scriptRunning(script); });
