@@ -64,8 +64,9 @@ private:
     CompilePlan m_plan;
     std::function<bool()> m_stillRunning;
     QString m_statusFile;
-    QFileSystemWatcher m_watcher;
-    QTimer m_clock;
+    // Children, so that what the follower keeps running can be seen from outside.
+    QFileSystemWatcher m_watcher{this};
+    QTimer m_clock{this};
     QElapsedTimer m_started;
     CompileStatus m_status;
     QList<std::pair<Tool, qint64>> m_toolStarts; // each tool, and when it was seen to start

@@ -6,6 +6,7 @@
 #include "platform/systemdialogs.h"
 #include "ui/compilestatusline.h"
 
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -125,6 +126,11 @@ void TestMainWindowStatusLine::followsTheCompile()
     w.say("progress hlbsp 40");
     QTRY_COMPARE(w.shown(), QStringLiteral("first: hlbsp (2 of 4), 40%, 0:00 so far"));
     QCOMPARE(w.link(), QString());
+    // While it runs it looks once a second at the most, besides the file's changes; once ended, never.
+    const auto timers = [&w] { return w.line().follower()->findChildren<QTimer*>(); };
+    QVERIFY(!timers().isEmpty());
+    for (const QTimer* timer : timers())
+        QVERIFY(!timer->isActive() || timer->interval() >= 1000);
 
     for (const QByteArray& file : files)
         f.writeFile(QString::fromUtf8(file.left(file.indexOf('='))), file.mid(file.indexOf('=') + 1));
@@ -132,6 +138,11 @@ void TestMainWindowStatusLine::followsTheCompile()
         w.say(line);
     f.launcher.running = consoleStays;
     QTRY_VERIFY_WITH_TIMEOUT(!w.line().follower()->running(), 5000);
+    for (const QTimer* timer : timers())
+        QVERIFY(!timer->isActive());
+    for (const QFileSystemWatcher* watcher : w.line().follower()->findChildren<QFileSystemWatcher*>())
+        QVERIFY(watcher->files().isEmpty() && watcher->directories().isEmpty());
+    QVERIFY(w.line().findChildren<QTimer*>().isEmpty());
     const QString expected = QString(text)
                                  .replace(QStringLiteral("%M"), w.maps)
                                  .replace(QStringLiteral("%P"), f.services.programFolder + QDir::separator());
