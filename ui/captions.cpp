@@ -1,7 +1,6 @@
 #include "ui/captions.h"
 
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
 
@@ -23,11 +22,23 @@ int PartsWidth(const CaptionColumns& columns, const QString& text, const QFontMe
 
 QStringList CaptionParts(const QString& caption)
 {
-    static const QRegularExpression kRun(QStringLiteral(" {2,}"));
-    QStringList parts = caption.split(kRun, Qt::SkipEmptyParts);
-    for (QString& part : parts)
-        part = part.trimmed();
-    parts.removeAll(QString());
+    // Parts are split at each run of two blanks or more; one blank belongs to the text.
+    QStringList parts;
+    qsizetype start = 0;
+    const auto take = [&](qsizetype end) {
+        const QString part = caption.sliced(start, end - start).trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    };
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u' ' || caption[i + 1] != u' ')
+            continue;
+        take(i);
+        while (i < caption.size() && caption[i] == u' ')
+            ++i;
+        start = i;
+    }
+    take(caption.size());
     return parts;
 }
 

@@ -35,7 +35,11 @@ void AddFacesFromFolders(const QStringList& folders)
     static QSet<QString> added;
     for (const QString& folder : folders) {
         const QDir dir(folder);
-        for (const QString& file : dir.entryList({QStringLiteral("tahoma*.ttf")}, QDir::Files)) {
+        // Matched by hand: a name filter would compile a pattern, which costs more than the listing.
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            if (!file.startsWith(QLatin1String("tahoma"), Qt::CaseInsensitive) ||
+                !file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
+                continue;
             const QString path = dir.filePath(file);
             if (!added.contains(path) && QFontDatabase::addApplicationFont(path) >= 0)
                 added.insert(path);

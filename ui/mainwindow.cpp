@@ -79,7 +79,11 @@ void MainWindow::createGui(const QString& face)
     const std::optional<int> kept = keptSize(face, key);
     QTabWidget* tabs = nullptr;
     for (int size = kept.value_or(kLargestPixelSize);; --size) {
-        setFont(DialogFont(face, size));
+        // Every window of the program, the toolkit's own dialogs and message boxes too, takes the same
+        // font. Set before the pages are made, it is the one font every control resolves to, so that the
+        // font the captions were measured in is the one their controls lay out in, loaded once.
+        QApplication::setFont(DialogFont(face, size));
+        setFont(QApplication::font());
         m_fields = FormFields();
         tabs = MakeTabs(*this, m_fields);
         if (kept || size == kSmallestPixelSize || LayoutFaults(*tabs).isEmpty())
@@ -88,8 +92,6 @@ void MainWindow::createGui(const QString& face)
     }
     if (!kept)
         SaveKeptSize(m_services.programFolder, key, {font().pixelSize(), SampleLineWidth(font())}, nullptr);
-    // Every window of the program, the toolkit's own dialogs and message boxes too, takes the same font.
-    QApplication::setFont(font());
     FormBuilder builder(m_fields, font());
 
     auto* mapName = new QLabel(builder.start().MapName, this);
