@@ -180,6 +180,8 @@ private slots:
     void chosenSizeIsTheLargestThatFits();
     void keptSize_data();
     void keptSize();
+    void captionParts_data();
+    void captionParts();
     void captionColumns_data();
     void captionColumns();
     void frameCaptionsInTheTopLine();
@@ -697,6 +699,28 @@ void TestMainWindowLayout::keptSize()
     const QStringList written = QString::fromUtf8(readAll(file)).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(written.value(0), QString::fromUtf8(line(key, chosen)).trimmed());
     QCOMPARE(written.size(), change == u"key" ? 2 : 1); // the other build's size is kept behind
+}
+
+void TestMainWindowLayout::captionParts_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("three parts") << "Chart       (Display bsp statistics)  (Default Off)"
+                                 << QStringList{"Chart", "(Display bsp statistics)", "(Default Off)"};
+    QTest::newRow("one blank belongs to the text") << "Source File:" << QStringList{"Source File:"};
+    QTest::newRow("runs at both ends")
+        << "   Fade:  (Set global fade)   " << QStringList{"Fade:", "(Set global fade)"};
+    QTest::newRow("a lone blank at an end") << " Chop " << QStringList{"Chop"};
+    QTest::newRow("blanks only") << "     " << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+// What stands between runs of two blanks or more, each part without blanks around it.
+void TestMainWindowLayout::captionParts()
+{
+    QFETCH(QString, caption);
+    QFETCH(QStringList, parts);
+    QCOMPARE(CaptionParts(caption), parts);
 }
 
 void TestMainWindowLayout::captionColumns_data()
