@@ -123,21 +123,40 @@ std::optional<int> ToolRunReport::runProgram(const ProgramCall& call, const Stan
     // wrong are picked out of it line by line.
     ToolFailureReader reader;
     // How far the tool is, for whoever follows the compile by its status file: each step a line of its
-    // own, written whole.
+    // own, written whole. A tool that floods its progress would have a line written for every step: one
+    // is written a tenth of a second after the last at the soonest, and the step held back till then goes
+    // with the tool's next output, or at its end. Lines past the few hundred that the real tools' passes
+    // take are left out, so that what the script says after the tools stays within the file's head.
     ToolProgress progress;
     QFile statusFile(report.tool ? JoinPath(m_plan->programFolder, QString::fromLatin1(kScriptStatusFile))
                                  : QString());
+    int heldBack = -1;
+    int linesWritten = 0;
+    QElapsedTimer sinceWritten;
+    const auto writeStep = [&] {
+        if (linesWritten < kMostProgressLines &&
+            (statusFile.isOpen() || statusFile.open(QIODevice::Append | QIODevice::Unbuffered))) {
+            statusFile.write(
+                QStringLiteral("progress %1 %2\r\n").arg(ToolName(*report.tool)).arg(heldBack).toLatin1());
+            ++linesWritten;
+        }
+        heldBack = -1;
+        sinceWritten.start();
+    };
     QElapsedTimer clock;
     clock.start();
     const ToolEnd end = m_start(program, arguments, call.folder, [&](QByteArrayView bytes) {
         handles.write(1, bytes);
         reader.addOutput(bytes);
-        if (const int percent = progress.add(bytes);
-            percent >= 0 && report.tool &&
-            (statusFile.isOpen() || statusFile.open(QIODevice::Append | QIODevice::Unbuffered)))
-            statusFile.write(
-                QStringLiteral("progress %1 %2\r\n").arg(ToolName(*report.tool)).arg(percent).toLatin1());
+        if (!report.tool)
+            return;
+        if (const int percent = progress.add(bytes); percent >= 0)
+            heldBack = percent;
+        if (heldBack >= 0 && (heldBack == 100 || !sinceWritten.isValid() || sinceWritten.elapsed() >= 100))
+            writeStep();
     });
+    if (heldBack >= 0)
+        writeStep();
     statusFile.close();
     reader.endOutput();
     report.ran =

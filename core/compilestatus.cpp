@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+#include <cstring>
+
 namespace vbc {
 namespace {
 
@@ -48,31 +50,51 @@ CompileStatus ParseCompileStatus(const QString& text)
     return status;
 }
 
+// Output runs to hundreds of megabytes: only the "%" marks are looked for, and the digits before each.
 int ToolProgress::add(QByteArrayView bytes)
 {
+    constexpr int kTooMany = 4; // digits: more than a percentage has
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    // The run of digits that ends at `to`, no further back than `from`; at the piece's start it goes
+    // on from the digits that ended the piece before.
+    const auto digitsBefore = [&](const char* from, const char* to, int* value) {
+        const char* first = to;
+        while (first > from && first[-1] >= '0' && first[-1] <= '9' && to - first < kTooMany)
+            --first;
+        int count = int(to - first);
+        int sum = 0;
+        if (first == begin && count < kTooMany) {
+            count += m_tailDigits;
+            sum = m_tailValue;
+        }
+        if (count >= kTooMany)
+            return kTooMany;
+        for (const char* c = first; c < to; ++c)
+            sum = sum * 10 + (*c - '0');
+        *value = sum;
+        return count;
+    };
+
     int step = -1;
-    for (const char c : bytes) {
-        if (c >= '0' && c <= '9') {
-            m_digits += c;
-            continue;
+    const char* from = begin;
+    while (const auto* mark = static_cast<const char*>(std::memchr(from, '%', std::size_t(end - from)))) {
+        int percent = 0;
+        const int digits = digitsBefore(from, mark, &percent);
+        if (digits > 0 && digits < kTooMany && percent <= 100 &&
+            (percent >= m_said + 5 || (percent == 100 && m_said < 100) || percent < m_said)) {
+            m_said = percent;
+            step = percent;
         }
-        if (c == '%' && !m_digits.isEmpty() && m_digits.size() <= 3) {
-            const int percent = m_digits.toInt();
-            if (percent <= 100 &&
-                (percent >= m_said + 5 || (percent == 100 && m_said < 100) || percent < m_said)) {
-                m_said = percent;
-                step = percent;
-            }
-        }
-        m_digits.clear();
+        from = mark + 1;
     }
+    m_tailDigits = digitsBefore(from, end, &m_tailValue);
     return step;
 }
 
 CompileStatus ReadCompileStatus(const QString& path)
 {
-    // A status is a few lines: a file much larger is read from its head only.
-    const std::optional<QByteArray> bytes = ReadBytesHead(path, 64 * 1024);
+    const std::optional<QByteArray> bytes = ReadBytesHead(path, kStatusFileHead);
     return bytes ? ParseCompileStatus(QString::fromUtf8(*bytes)) : CompileStatus{};
 }
 

@@ -26,6 +26,13 @@ struct CompileStatus
     bool operator==(const CompileStatus&) const = default;
 };
 
+// The status file is read from its head, this long at most: a file much larger is none a script wrote.
+inline constexpr qsizetype kStatusFileHead = 64 * 1024;
+// The progress lines one tool's run adds at most, so that the lines the script adds after the tools stay
+// within the head.
+inline constexpr int kMostProgressLines = 500;
+static_assert(4 * kMostProgressLines * qsizetype(sizeof("progress hlcsg 100\r\n")) < kStatusFileHead - 4096);
+
 // The status as the file holds it; only whole lines count, so that a line being written is not read
 // half. A file that is missing, or lines that say nothing known, give what is known without them.
 CompileStatus ReadCompileStatus(const QString& path);
@@ -42,7 +49,10 @@ public:
     int add(QByteArrayView bytes);
 
 private:
-    QByteArray m_digits; // the digits just read, which a "%" may end
+    // The digits that ended the last piece, which a "%" at the start of the next may end: how many (up to
+    // one more than a percentage has) and their value.
+    int m_tailDigits = 0;
+    int m_tailValue = 0;
     int m_said = -1;
 };
 

@@ -2,6 +2,7 @@
 // program that gives the estimate of the time left.
 #include "core/compilefollower.h"
 #include "core/compilehistory.h"
+#include "core/compilestatus.h"
 #include "platform/files.h"
 #include "testsupport.h"
 
@@ -52,6 +53,8 @@ private slots:
     void follows();
     void estimateShown();
     void statusOfWholeLines();
+    void toolProgress_data();
+    void toolProgress();
 };
 
 void TestCompileFollower::estimate_data()
@@ -247,6 +250,38 @@ void TestCompileFollower::statusOfWholeLines()
     QCOMPARE(ClockText(7000), QStringLiteral("0:07"));
     QCOMPARE(ClockText(123000), QStringLiteral("2:03"));
     QCOMPARE(ClockText(3723000), QStringLiteral("1:02:03"));
+}
+
+void TestCompileFollower::toolProgress_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces"); // the tool's output as it comes
+    QTest::addColumn<QList<int>>("steps");         // what each piece told, where it told a step
+    using Pieces = QList<QByteArray>;
+    QTest::newRow("an estimate") << Pieces{"(40%: est. time 0:12)"} << QList<int>{40};
+    QTest::newRow("the last step of a piece") << Pieces{"10%...20%...30%..."} << QList<int>{30};
+    QTest::newRow("digits across pieces") << Pieces{"1", "5", "%..."} << QList<int>{15};
+    QTest::newRow("a hundred across pieces") << Pieces{"1", "00", "%"} << QList<int>{100};
+    QTest::newRow("four digits are no percentage") << Pieces{"1", "2", "34%", "1234%"} << QList<int>{};
+    QTest::newRow("an empty piece between") << Pieces{"4", "", "5%"} << QList<int>{45};
+    QTest::newRow("steps under five are not told") << Pieces{"10%", "12%", "15%"} << QList<int>{10, 15};
+    QTest::newRow("a new pass starts low") << Pieces{"90%", "10%"} << QList<int>{90, 10};
+    QTest::newRow("the end once") << Pieces{"98%", "100%", "100%"} << QList<int>{98, 100};
+    QTest::newRow("no digits, or not just before") << Pieces{"%", "a%", "12 %", "1.5%"} << QList<int>{5};
+    QTest::newRow("beyond a hundred") << Pieces{"150%"} << QList<int>{};
+}
+
+// How far a tool is, read from its output in pieces of any size, told at each step of five or more.
+void TestCompileFollower::toolProgress()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QList<int>, steps);
+    ToolProgress progress;
+    QList<int> told;
+    for (const QByteArray& piece : pieces) {
+        if (const int step = progress.add(piece); step >= 0)
+            told << step;
+    }
+    QCOMPARE(told, steps);
 }
 
 QTEST_GUILESS_MAIN(TestCompileFollower)

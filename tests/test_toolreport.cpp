@@ -53,6 +53,7 @@ private slots:
     void summary_data();
     void summary();
     void handWrittenScript();
+    void progressFloodIsThinned();
 };
 
 void TestToolReport::summary_data()
@@ -205,6 +206,35 @@ void TestToolReport::handWrittenScript()
                  "      There was a problem compiling the map.\n" +
                  kRefusedHint + "  missing.exe: not found\n");
     QCOMPARE(vbc::test::readAll(f.path(QStringLiteral("maps/my map.bsp"))), "the compile before;ents;");
+}
+
+// A tool that prints its progress on and on gets a line in the status file now and then, not one for
+// each of its hundreds of thousands of steps; its output passes whole, and the compile goes on.
+void TestToolReport::progressFloodIsThinned()
+{
+    Fixture f;
+    writeTools(f, {});
+    const QByteArray unit = "10%...20%...30%...40%...50%...60%...70%...80%...90%...";
+    constexpr qint64 kBytes = 4 << 20;
+    vbc::test::ToolStandIn vis{QStringLiteral("hlvis"), {}, {"-estimate"}};
+    vis.floods = {{"arguments", kBytes, unit}};
+    makeExecutable(f.writeFile(vis.fileName(true), vis.program()));
+    CompileSettings settings;
+    settings.MapName = QStringLiteral("my map");
+    settings.SourceMapPath = f.writeFile(QStringLiteral("src/my map.map"), "{ worldspawn }");
+    settings.CompiledMapsFolder = f.makeFolder(QStringLiteral("maps"));
+    StartCompile(settings, f.services);
+    QCOMPARE(f.launcher.launched.size(), 1);
+
+    const vbc::test::ConsoleRun run =
+        vbc::test::RunConsoleHere(f.launcher.launched.first().program, f.services.programFolder);
+    QVERIFY2(vbc::test::SummaryOf(run.output).contains(QStringLiteral("hlvis.exe (ran hlvis, T): ok")),
+             qPrintable(vbc::test::SummaryOf(run.output)));
+    QVERIFY(run.output.count(QStringLiteral("90%...")) >= kBytes / unit.size());
+    const QByteArray status = vbc::test::readAll(f.path(QString::fromLatin1(kScriptStatusFile)));
+    const qsizetype told = status.count("progress hlvis ");
+    QVERIFY2(told >= 1 && told < 200, qPrintable(QString::number(told)));
+    QVERIFY(status.contains("ended"));
 }
 
 QTEST_GUILESS_MAIN(TestToolReport)
