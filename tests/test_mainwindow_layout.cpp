@@ -632,7 +632,9 @@ void TestMainWindowLayout::chosenSizeIsTheLargestThatFits()
     larger.resize(w.form.size());
     larger.setFont(DialogFont(face, size + 1));
     FormFields fields;
-    const QStringList faults = LayoutFaults(*MakeTabs(larger, fields));
+    MainTabs largerTabs(larger, fields);
+    largerTabs.fillAllPages();
+    const QStringList faults = LayoutFaults(largerTabs.control());
     QVERIFY(!faults.isEmpty());
     qInfo("%s at %d px", qPrintable(faults.constFirst()), size + 1);
 }

@@ -70,7 +70,8 @@ int main(int argc, char* argv[])
     vbc::SystemNotices notices;
     vbc::Services services{vbc::ProgramFolder(), vbc::SystemLauncher(), messages, fileDialogs,
                            [&notices](const vbc::Notice& notice) { notices.notify(notice); }};
-    vbc::MainWindow window(services);
+    vbc::MainWindow window(services, vbc::UnlistedFaceFolders(), nullptr,
+                           vbc::MainWindow::PagesMade::AfterFirstPaint);
     window.show();
     return app.exec();
 }

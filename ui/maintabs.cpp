@@ -193,18 +193,32 @@ const std::pair<Tab, Build> kBuilds[] = {
 
 } // namespace
 
-QTabWidget* MakeTabs(QWidget& window, FormFields& fields)
+MainTabs::MainTabs(QWidget& window, FormFields& fields) : m_builder(fields, window.font())
 {
     // Every control has a fixed place, so none moves when the window is resized.
     constexpr QRect kTabsPlace(2, 2, 881, 610);
     QStringList titles;
     for (const auto& [tab, build] : kBuilds)
         titles << TabName(tab);
-    auto* tabs = new TabControl(&window, "SSTab1", kTabsPlace, titles);
-    FormBuilder builder(fields, window.font());
-    for (int i = 0; i < tabs->count(); ++i)
-        kBuilds[i].second(builder, tabs->widget(i), tabs->widget(i)->size());
-    return tabs;
+    m_tabs = new TabControl(&window, "SSTab1", kTabsPlace, titles);
+}
+
+void MainTabs::fillPages(int count)
+{
+    for (; m_filled < std::min(count, m_tabs->count()); ++m_filled) {
+        QWidget* page = m_tabs->widget(m_filled);
+        kBuilds[m_filled].second(m_builder, page, page->size());
+    }
+}
+
+void MainTabs::fillAllPages()
+{
+    fillPages(m_tabs->count());
+}
+
+bool MainTabs::filled() const
+{
+    return m_filled == m_tabs->count();
 }
 
 } // namespace vbc

@@ -40,7 +40,7 @@ constexpr int kSmallestPixelSize = 8;
 
 } // namespace
 
-MainWindow::MainWindow(Services& services, const QStringList& faceFolders, QWidget* parent)
+MainWindow::MainWindow(Services& services, const QStringList& faceFolders, QWidget* parent, PagesMade pages)
     : QWidget(parent), m_services(services), m_installedTools(services.programFolder)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -48,17 +48,53 @@ MainWindow::MainWindow(Services& services, const QStringList& faceFolders, QWidg
     SetWindowKind(*this, WindowKind::Main);
     resize(InPixels(kClientSize));
     setAcceptDrops(true);
-    createGui(ChooseDialogFace(faceFolders));
+    createGui(ChooseDialogFace(faceFolders), pages);
 
-    InstallCustomPairRule(*this, m_fields.pairs);
-    InstallValueSteppers(*this, m_fields.pairs);
-    m_mapDrop = InstallPickers(parts());
-    InstallColourDialogs(*this, m_fields.pairs);
+    installPairRules();
     InstallPresets(parts());
-    LoadPathsIntoWindow(parts());
+    connect(&m_installedTools, &InstalledTools::answered, this, [this] {
+        finishPages();
+        m_switchTips->show(m_installedTools);
+    });
+    if (m_tabs->filled())
+        finishPages();
+    else
+        qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (!m_finished)
+        qApp->removeEventFilter(this);
+}
+
+// The rules of the Default/Custom pairs made since the last call. They set the pairs' first state, so
+// those of the page on show get theirs before it is first drawn.
+void MainWindow::installPairRules()
+{
+    const QList<FormFields::Pair> pairs = m_fields.pairs.mid(m_pairsWithRules);
+    m_pairsWithRules = m_fields.pairs.size();
+    InstallCustomPairRule(*this, pairs);
+    InstallValueSteppers(*this, pairs);
+    InstallColourDialogs(*this, pairs);
+}
+
+// Fills the pages not yet filled and gives the window the behaviour that needs every page. Called once
+// the window has been drawn, or at once by whatever reaches for the controls first.
+void MainWindow::finishPages()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (!m_tabs->filled()) {
+        qApp->removeEventFilter(this);
+        m_tabs->fillAllPages();
+    }
+    installPairRules();
+    m_switchTips = std::make_unique<SwitchTips>(m_fields, m_tabs->control());
+    m_mapDrop = InstallPickers(parts());
+    LoadPathsIntoWindow(parts());
+}
 
 // The size chosen for the face at an earlier start, where the face still measures as it did then.
 std::optional<int> MainWindow::keptSize(const QString& face, const QString& key) const
@@ -70,28 +106,48 @@ std::optional<int> MainWindow::keptSize(const QString& face, const QString& key)
     return kept->pixelSize;
 }
 
-void MainWindow::createGui(const QString& face)
+void MainWindow::createGui(const QString& face, PagesMade pages)
 {
     // The pages are made at the largest size and checked whole; where a page does not pass, the next size
     // down is made, and so on. The size chosen is kept beside the program, so that a later start of the
     // same build, on a screen of the same scale, makes the pages once and need not check them.
     const QString key = FontSizeKey(*this, face);
     const std::optional<int> kept = keptSize(face, key);
-    QTabWidget* tabs = nullptr;
+    if (kept && pages == PagesMade::AfterFirstPaint) {
+        // The page on show alone, the others once the window is up. The controls below the tabs are made
+        // first, so that the Tab key goes through the pages and then them, as in a window made at once.
+        useFont(DialogFont(face, *kept));
+        createBottomControls();
+        m_tabs = std::make_unique<MainTabs>(*this, m_fields);
+        m_tabs->fillPages(1);
+        return;
+    }
     for (int size = kept.value_or(kLargestPixelSize);; --size) {
-        // Every window of the program, the toolkit's own dialogs and message boxes too, takes the same
-        // font. Set before the pages are made, it is the one font every control resolves to, so that the
-        // font the captions were measured in is the one their controls lay out in, loaded once.
-        QApplication::setFont(DialogFont(face, size));
-        setFont(QApplication::font());
+        useFont(DialogFont(face, size));
         m_fields = FormFields();
-        tabs = MakeTabs(*this, m_fields);
-        if (kept || size == kSmallestPixelSize || LayoutFaults(*tabs).isEmpty())
+        m_tabs = std::make_unique<MainTabs>(*this, m_fields);
+        m_tabs->fillAllPages();
+        if (kept || size == kSmallestPixelSize || LayoutFaults(m_tabs->control()).isEmpty())
             break;
-        delete tabs;
+        delete &m_tabs->control();
     }
     if (!kept)
         SaveKeptSize(m_services.programFolder, key, {font().pixelSize(), SampleLineWidth(font())}, nullptr);
+    createBottomControls();
+}
+
+void MainWindow::useFont(const QFont& font)
+{
+    // Every window of the program, the toolkit's own dialogs and message boxes too, takes the same font.
+    // Set before the controls are made, it is the one font every control resolves to, so that the font
+    // the captions were measured in is the one their controls lay out in, loaded once.
+    QApplication::setFont(font);
+    setFont(QApplication::font());
+}
+
+// The map's name, the two buttons and the status line, below the tabs.
+void MainWindow::createBottomControls()
+{
     FormBuilder builder(m_fields, font());
 
     auto* mapName = new QLabel(builder.start().MapName, this);
@@ -121,17 +177,54 @@ void MainWindow::createGui(const QString& face)
             m_statusLine->follow(*plan);
         m_installedTools.ask(); // a tool set dropped in since is asked again, after the compile started
     });
-
-    m_switchTips = std::make_unique<SwitchTips>(m_fields, *tabs);
-    connect(&m_installedTools, &InstalledTools::answered, this,
-            [this] { m_switchTips->show(m_installedTools); });
 }
 
-CompileSettings MainWindow::settings() const
+const FormFields& MainWindow::fields()
 {
+    finishPages();
+    return m_fields;
+}
+
+CompileSettings MainWindow::settings()
+{
+    finishPages();
     CompileSettings s;
     m_fields.read(s);
     return s;
+}
+
+void MainWindow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!m_finished && !m_finishQueued) {
+        m_finishQueued = true;
+        QMetaObject::invokeMethod(this, &MainWindow::finishPages, Qt::QueuedConnection);
+    }
+}
+
+// Whatever a user does first to any window of the program finds every page filled.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+    case QEvent::Close:
+        finishPages();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -154,6 +247,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
+    finishPages();
     const QString map = event->mimeData() ? DroppedMap(*event->mimeData()) : QString();
     if (!m_mapDrop || map.isEmpty())
         return;
@@ -173,6 +267,7 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    finishPages();
     // While a dialog of ours is open the window is disabled and ignores its close box too.
     if (!isEnabled()) {
         event->ignore();
