@@ -77,6 +77,18 @@ QStringList Described(MainWindow& form)
     return described;
 }
 
+// The control that has the keys once the window is shown and active.
+QString FirstFocus(MainWindow& form)
+{
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return QStringLiteral("(the window did not become active)");
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() + QLatin1Char(' ') + QLatin1String(focus->metaObject()->className())
+                 : QStringLiteral("(none)");
+}
+
 // The controls that the Tab key goes through, in its order, from the main tabs on, by name and place.
 QStringList TabOrder(MainWindow& form)
 {
@@ -142,8 +154,10 @@ private slots:
         QCOMPARE(later->grab().toImage(), whole->grab().toImage());
         QVERIFY(!PagesFilled(*later));
 
-        ShowWindow(*later);
-        ShowWindow(*whole);
+        // Each window shown and made active in turn gives the keys to the same control first.
+        const QString wholeFocus = FirstFocus(*whole);
+        const QString laterFocus = FirstFocus(*later);
+        QCOMPARE(laterFocus, wholeFocus);
         QTRY_VERIFY(PagesFilled(*later));
         QCOMPARE(EveryPage(*later), EveryPage(*whole));
         QCOMPARE(Described(*later), Described(*whole));

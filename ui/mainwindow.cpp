@@ -120,6 +120,8 @@ void MainWindow::createGui(const QString& face, PagesMade pages)
         createBottomControls();
         m_tabs = std::make_unique<MainTabs>(*this, m_fields);
         m_tabs->fillPages(1);
+        // The keys go first to the tabs, as in a window made at once, where they lead the Tab order.
+        m_tabs->control().setFocus();
         return;
     }
     for (int size = kept.value_or(kLargestPixelSize);; --size) {
