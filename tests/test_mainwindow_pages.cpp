@@ -103,10 +103,14 @@ QStringList TabOrder(MainWindow& form)
     return order;
 }
 
-// The window drawn with each page on show in turn, the pages of the tabs within tabs too.
+// The window drawn with each page on show in turn, the pages of the tabs within tabs too, as the active
+// window (whose focused control some styles mark).
 QList<QImage> EveryPage(MainWindow& form)
 {
     QList<QImage> frames;
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return frames;
     auto* tabs = Find<QTabWidget>(form, QStringLiteral("SSTab1"));
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
@@ -159,7 +163,9 @@ private slots:
         const QString laterFocus = FirstFocus(*later);
         QCOMPARE(laterFocus, wholeFocus);
         QTRY_VERIFY(PagesFilled(*later));
-        QCOMPARE(EveryPage(*later), EveryPage(*whole));
+        const QList<QImage> laterPages = EveryPage(*later);
+        QCOMPARE(laterPages.size(), 7);
+        QCOMPARE(laterPages, EveryPage(*whole));
         QCOMPARE(Described(*later), Described(*whole));
         QCOMPARE(TabOrder(*later), TabOrder(*whole));
         QCOMPARE(Recorded(*later), Recorded(*whole));
