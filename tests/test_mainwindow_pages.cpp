@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabBar>
@@ -163,6 +164,9 @@ private slots:
         const QString laterFocus = FirstFocus(*later);
         QCOMPARE(laterFocus, wholeFocus);
         QTRY_VERIFY(PagesFilled(*later));
+        // Some styles mark the control under the mouse: the pictures are taken with the mouse away.
+        QCursor::setPos(0, 0);
+        QTRY_VERIFY(!later->underMouse() && !whole->underMouse());
         const QList<QImage> laterPages = EveryPage(*later);
         QCOMPARE(laterPages.size(), 7);
         QCOMPARE(laterPages, EveryPage(*whole));
