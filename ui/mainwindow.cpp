@@ -114,8 +114,9 @@ void MainWindow::createGui(const QString& face, PagesMade pages)
     const QString key = FontSizeKey(*this, face);
     const std::optional<int> kept = keptSize(face, key);
     if (kept && pages == PagesMade::AfterFirstPaint) {
-        // The page on show alone, the others once the window is up. The controls below the tabs are made
-        // first, so that the Tab key goes through the pages and then them, as in a window made at once.
+        // The page on show alone, the others once the window is up. Controls made later join the end of
+        // the Tab order, which is a ring: the controls below the tabs are made first, so that the Tab key
+        // still goes from the pages to them and on to the tabs, as in a window made at once.
         useFont(DialogFont(face, *kept));
         createBottomControls();
         m_tabs = std::make_unique<MainTabs>(*this, m_fields);
