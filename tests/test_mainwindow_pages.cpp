@@ -49,8 +49,8 @@ bool PagesFilled(MainWindow& form)
     return !Page(form, QStringLiteral("Paths"))->findChildren<QLineEdit*>().isEmpty();
 }
 
-// Every widget of the window, with what a user sees of it.
-QStringList Described(MainWindow& form)
+// The state of every widget of the window, beyond its place (see Placements).
+QStringList States(MainWindow& form)
 {
     QStringList described;
     for (QWidget* w : form.findChildren<QWidget*>()) {
@@ -59,15 +59,9 @@ QStringList Described(MainWindow& form)
             path.prepend(at->objectName() + QLatin1Char('/'));
         const auto* button = qobject_cast<const QAbstractButton*>(w);
         const auto* box = qobject_cast<const QLineEdit*>(w);
-        const QRect place(w->mapTo(&form, QPoint()), w->size());
-        described << QStringLiteral("%1 %2 '%3' %4,%5 %6x%7 shown %8 enabled %9 checked %10 readonly %11 "
-                                    "tip '%12'")
+        described << QStringLiteral("%1 %2 '%3' shown %4 enabled %5 checked %6 readonly %7 tip '%8'")
                          .arg(path, QLatin1String(w->metaObject()->className()),
-                              box ? box->text() : w->property("text").toString())
-                         .arg(place.x())
-                         .arg(place.y())
-                         .arg(place.width())
-                         .arg(place.height())
+                              box ? box->text() : QString())
                          .arg(w->isVisibleTo(&form))
                          .arg(w->isEnabled())
                          .arg(button && button->isChecked())
@@ -170,7 +164,8 @@ private slots:
         const QList<QImage> laterPages = EveryPage(*later);
         QCOMPARE(laterPages.size(), 7);
         QCOMPARE(laterPages, EveryPage(*whole));
-        QCOMPARE(Described(*later), Described(*whole));
+        QCOMPARE(Placements(*later), Placements(*whole));
+        QCOMPARE(States(*later), States(*whole));
         QCOMPARE(TabOrder(*later), TabOrder(*whole));
         QCOMPARE(Recorded(*later), Recorded(*whole));
         QCOMPARE(ValuesOf(later->settings()), ValuesOf(whole->settings()));

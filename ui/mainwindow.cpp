@@ -250,7 +250,6 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    finishPages();
     const QString map = event->mimeData() ? DroppedMap(*event->mimeData()) : QString();
     if (!m_mapDrop || map.isEmpty())
         return;
@@ -270,6 +269,7 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // The exit sequence saves the Paths page over paths.dat: it is made first, whatever sent the close.
     finishPages();
     // While a dialog of ours is open the window is disabled and ignores its close box too.
     if (!isEnabled()) {
